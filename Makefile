@@ -1,0 +1,34 @@
+# The two everyday commands: `make run` starts the viewer, `make test` runs the suite.
+# Both install the Debian packages they need when those are missing.
+
+BUILD_DIR   ?= build
+BUILD_TYPE  ?= RelWithDebInfo
+JOBS        ?= $(shell nproc)
+PACKAGES    := cmake g++ make qt6-base-dev fonts-liberation
+EXECUTABLE  := $(BUILD_DIR)/src/Orlivex
+
+.PHONY: all deps build run test clean
+
+all: build
+
+deps:
+	@scripts/install-packages.sh $(PACKAGES)
+
+$(BUILD_DIR)/CMakeCache.txt:
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_ARGS)
+
+build: deps $(BUILD_DIR)/CMakeCache.txt
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "Orlivex needs a graphical display: run it from a desktop session, or without one as 'xvfb-run $(EXECUTABLE)'."; \
+	  exit 1; \
+	fi
+	$(EXECUTABLE)
+
+test: build
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD_DIR)

@@ -1,0 +1,8 @@
+#pragma once
+
+// The process-wide decimal separator: the first character of the user's
+// locale's decimal symbol, '.' when it is missing or longer than one character.
+char DecimalSeparator() noexcept;
+void SetDecimalSeparator(char separator) noexcept;
+// Reads the separator again from the user's locale (LC_NUMERIC of the environment).
+void ReadDecimalSeparatorFromLocale();

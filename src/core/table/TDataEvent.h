@@ -1,0 +1,10 @@
+#pragma once
+
+// The notifications the table sends to its observers.
+enum class TDataEvent {
+    deStateChange,
+    deDataSetChange,
+    deFieldChange,
+    deUpdateRecord,
+    deCheckBrowseMode,
+};

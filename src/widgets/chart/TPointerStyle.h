@@ -1,0 +1,4 @@
+#pragma once
+
+// Marker shapes of a line series.
+enum class TPointerStyle { psRectangle, psDiamond, psStar };
