@@ -27,10 +27,15 @@ public:
     std::function<void(TDataSource& sender, TFloatField* field)> OnDataChange;
     std::function<void(TDataSource& sender)> OnUpdateData;
 
-    // Called by the table for every notification, in attachment order.
-    void DataEvent(TDataEvent event, TFloatField* field);
+    // Called by the table for every notification, in attachment order. A
+    // derived observer that overrides it must call this one to keep its copy
+    // of the state and its handlers going.
+    virtual void DataEvent(TDataEvent event, TFloatField* field);
 
 private:
+    void UpdateState();
+    void SetState(TDataSetState state);
+
     TMemTable* dataSet_ = nullptr;
     TDataSetState state_ = TDataSetState::dsInactive;
 };

@@ -2,10 +2,10 @@
 
 #include "TDataEvent.h"
 #include "TDataSetState.h"
+#include "TRecordStore.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,28 +39,64 @@ public:
     int FieldCount() const noexcept;
     TFloatField& Fields(int index);                 // EListError "List index out of bounds (%d)"
     TFloatField& FieldByName(std::string_view name); // case-insensitive; EDatabaseError
+    // Fields are added by constructing TFloatField objects on a closed table, at
+    // most TRecordStore::kMaxFields of them.
 
     // --- traversal, used by the charts' re-read ---
+    // Moving in insert state first finishes the record being filled in: it is
+    // posted if a value was written into it, else cancelled.
     void First();
     void Next();
     bool Eof() const noexcept;
     using TBookmark = std::ptrdiff_t; // index of a stored record, or -1 for none
-    TBookmark GetBookmark() const noexcept;
-    void GotoBookmark(TBookmark bookmark);
+    TBookmark GetBookmark() const noexcept;      // -1 unless a stored record is current
+    void GotoBookmark(TBookmark bookmark);       // -1: stays where it is
     // Counted suspension of notifications; the outermost resume reports what changed.
     void DisableControls();
     void EnableControls();
     bool ControlsDisabled() const noexcept;
 
     // --- direct read access to stored records, for readers that keep up incrementally ---
-    std::size_t RecordCount() const noexcept;
+    std::size_t RecordCount() const noexcept; // 0 while closed
     bool StoredIsNull(std::size_t record, int field) const;
     double StoredAsFloat(std::size_t record, int field) const; // 0.0 when null
 
 private:
     friend class TFloatField;
     friend class TDataSource;
-    // (implementation details: records, insert buffer, cursor, observers)
+
+    // --- used by the field objects ---
+    int AddField(TFloatField& field);
+    bool CurrentIsNull(int field) const noexcept;
+    double CurrentAsFloat(int field) const noexcept;
+    void WriteCurrent(TFloatField& field, double value);
+    // --- used by the observers ---
+    void AddDataSource(TDataSource& source);
+    void RemoveDataSource(TDataSource& source) noexcept;
+
+    void Notify(TDataEvent event, TFloatField* field = nullptr);
+    void NotifyEach(TDataEvent event, TFloatField* field);
+    void EndDispatch() noexcept;
+    void SetState(TDataSetState state);
+    void CheckActive() const;
+    void CheckBrowseMode();
+    void StoreCurrent();
+    void MoveTo(TBookmark record) noexcept;
+    void CheckStored(std::size_t record, int field) const;
+    [[noreturn]] void DatabaseError(const std::string& text) const;
+
     std::string name_;
     TDataSetState state_ = TDataSetState::dsInactive;
+    std::vector<TFloatField*> fields_;
+    // Attachment order; an entry becomes nullptr when its observer detaches
+    // while a notification is being sent, and is removed once it has gone out.
+    std::vector<TDataSource*> dataSources_;
+    int dispatchDepth_ = 0;
+    int disableCount_ = 0;
+    TDataSetState disableState_ = TDataSetState::dsInactive;
+    TRecordStore records_;
+    TRecordStore::TRecord insertBuffer_; // the current record in insert state
+    bool modified_ = false;              // a value was written since the state last changed
+    TBookmark recNo_ = -1;               // current stored record in browse state
+    bool eof_ = true;
 };

@@ -1,0 +1,70 @@
+#include "TDataSource.h"
+
+#include "TMemTable.h"
+
+TDataSource::~TDataSource()
+{
+    // Quietly: a handler must not run on an observer that is being destroyed.
+    if (dataSet_ != nullptr)
+        dataSet_->RemoveDataSource(*this);
+}
+
+void TDataSource::SetDataSet(TMemTable* table)
+{
+    if (table == dataSet_)
+        return;
+    if (dataSet_ != nullptr) {
+        dataSet_->RemoveDataSource(*this);
+        dataSet_ = nullptr;
+        UpdateState();
+    }
+    if (table != nullptr) {
+        table->AddDataSource(*this);
+        dataSet_ = table;
+        UpdateState();
+    }
+}
+
+void TDataSource::DataEvent(TDataEvent event, TFloatField* field)
+{
+    if (event == TDataEvent::deStateChange) {
+        UpdateState();
+        return;
+    }
+    if (state_ == TDataSetState::dsInactive)
+        return;
+    switch (event) {
+    case TDataEvent::deFieldChange:
+        if (OnDataChange)
+            OnDataChange(*this, field);
+        break;
+    case TDataEvent::deDataSetChange:
+        if (OnDataChange)
+            OnDataChange(*this, nullptr);
+        break;
+    case TDataEvent::deUpdateRecord:
+        if (OnUpdateData)
+            OnUpdateData(*this);
+        break;
+    case TDataEvent::deStateChange:
+    case TDataEvent::deCheckBrowseMode:
+        break;
+    }
+}
+
+void TDataSource::UpdateState()
+{
+    SetState(dataSet_ != nullptr ? dataSet_->State() : TDataSetState::dsInactive);
+}
+
+void TDataSource::SetState(TDataSetState state)
+{
+    if (state == state_)
+        return;
+    const TDataSetState prior = state_;
+    state_ = state;
+    if (OnStateChange)
+        OnStateChange(*this);
+    if (prior == TDataSetState::dsInactive && OnDataChange)
+        OnDataChange(*this, nullptr);
+}
