@@ -1,0 +1,171 @@
+#include "TextToFloat.h"
+
+#include "DecimalSeparator.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <system_error>
+
+namespace {
+
+// A double is decided by at most 767 significant decimal digits (the longest
+// exact midpoint between two doubles), so any longer significand may be cut
+// after this many digits, with one non-zero digit standing in for the rest.
+constexpr std::size_t kKeptDigits = 780;
+// With the value written as 0.DDD x 10^e: from this e on it exceeds every
+// double, and below the other bound it rounds to zero.
+constexpr std::int64_t kOverflowExponent = 310;
+constexpr std::int64_t kUnderflowExponent = -323;
+// Exponent digits saturate here; no text is long enough for its digit count
+// to bring a saturated exponent back into range.
+constexpr std::int64_t kExponentLimit = INT64_MAX / 4;
+
+// The parts of a number's text whose syntax has been checked.
+struct NumberText {
+    bool negative = false;
+    std::string_view integerDigits;
+    std::string_view fractionDigits;
+    std::int64_t exponent = 0;
+};
+
+// The magnitude: its digits without leading zeros (in up to two pieces, as
+// they stand in the text) and the power of ten that turns 0.DDD into it.
+struct Significand {
+    std::string_view head;
+    std::string_view tail;
+    std::int64_t exponent = 0;
+
+    bool IsZero() const noexcept { return head.empty() && tail.empty(); }
+};
+
+bool IsDigit(char c) noexcept {
+    return c >= '0' && c <= '9';
+}
+
+std::string_view ScanDigits(std::string_view text, std::size_t& pos) noexcept {
+    const std::size_t start = pos;
+    while (pos < text.size() && IsDigit(text[pos])) {
+        ++pos;
+    }
+    return text.substr(start, pos - start);
+}
+
+bool ScanSign(std::string_view text, std::size_t& pos) noexcept {
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        return text[pos++] == '-';
+    }
+    return false;
+}
+
+std::int64_t SaturatedValue(std::string_view digits) noexcept {
+    std::int64_t value = 0;
+    for (const char digit : digits) {
+        value = value < kExponentLimit / 10 ? value * 10 + (digit - '0') : kExponentLimit;
+    }
+    return value;
+}
+
+// The exponent after 'E' or 'e': an optional sign, then digits, none at all
+// meaning 0.
+std::int64_t ScanExponent(std::string_view text, std::size_t& pos) noexcept {
+    const bool negative = ScanSign(text, pos);
+    const std::int64_t magnitude = SaturatedValue(ScanDigits(text, pos));
+    return negative ? -magnitude : magnitude;
+}
+
+bool Scan(std::string_view text, char separator, NumberText& number) noexcept {
+    std::size_t pos = 0;
+    number.negative = ScanSign(text, pos);
+    number.integerDigits = ScanDigits(text, pos);
+    const bool hasSeparator = pos < text.size() && text[pos] == separator;
+    if (hasSeparator) {
+        ++pos;
+        number.fractionDigits = ScanDigits(text, pos);
+    }
+    if (number.integerDigits.empty() && number.fractionDigits.empty() && !hasSeparator) {
+        return false;
+    }
+    if (pos < text.size() && (text[pos] == 'E' || text[pos] == 'e')) {
+        ++pos;
+        number.exponent = ScanExponent(text, pos);
+    }
+    return pos == text.size();
+}
+
+std::string_view WithoutLeadingZeros(std::string_view digits) noexcept {
+    const std::size_t first = digits.find_first_not_of('0');
+    return first == std::string_view::npos ? std::string_view{} : digits.substr(first);
+}
+
+Significand SignificandOf(const NumberText& number) noexcept {
+    const std::string_view integer = WithoutLeadingZeros(number.integerDigits);
+    if (!integer.empty()) {
+        return {integer, number.fractionDigits,
+                number.exponent + static_cast<std::int64_t>(integer.size())};
+    }
+    const std::string_view fraction = WithoutLeadingZeros(number.fractionDigits);
+    const auto skipped = static_cast<std::int64_t>(number.fractionDigits.size() - fraction.size());
+    return {{}, fraction, number.exponent - skipped};
+}
+
+bool HasNonZeroDigit(std::string_view digits) noexcept {
+    return digits.find_first_not_of('0') != std::string_view::npos;
+}
+
+// Writes the significand as the digits of 0.DDD, cut to kKeptDigits.
+char* WriteDigits(const Significand& significand, char* out) noexcept {
+    const std::size_t fromHead = std::min(significand.head.size(), kKeptDigits);
+    const std::size_t fromTail = std::min(significand.tail.size(), kKeptDigits - fromHead);
+    out = std::copy_n(significand.head.data(), fromHead, out);
+    out = std::copy_n(significand.tail.data(), fromTail, out);
+    if (HasNonZeroDigit(significand.head.substr(fromHead)) ||
+        HasNonZeroDigit(significand.tail.substr(fromTail))) {
+        *out++ = '1';
+    }
+    return out;
+}
+
+// Rounds a significand within the double range, as the standard library's
+// correctly rounded reading of "[-]0.DDDe<exponent>".
+bool RoundToDouble(bool negative, const Significand& significand, double& value) noexcept {
+    char text[kKeptDigits + 32];
+    char* out = text;
+    if (negative) {
+        *out++ = '-';
+    }
+    *out++ = '0';
+    *out++ = '.';
+    out = WriteDigits(significand, out);
+    *out++ = 'e';
+    out = std::to_chars(out, text + sizeof text, significand.exponent).ptr;
+    double result = 0.0;
+    const std::from_chars_result read = std::from_chars(text, out, result);
+    if (read.ec == std::errc::result_out_of_range && significand.exponent < 0) {
+        result = negative ? -0.0 : 0.0;
+    } else if (read.ec != std::errc{}) {
+        return false;
+    }
+    value = result;
+    return true;
+}
+
+bool Convert(const NumberText& number, double& value) noexcept {
+    const Significand significand = SignificandOf(number);
+    if (significand.IsZero() || significand.exponent < kUnderflowExponent) {
+        value = number.negative ? -0.0 : 0.0;
+        return true;
+    }
+    if (significand.exponent >= kOverflowExponent) {
+        return false;
+    }
+    return RoundToDouble(number.negative, significand, value);
+}
+
+} // namespace
+
+bool TextToFloat(std::string_view text, double& value) {
+    NumberText number;
+    return Scan(text, DecimalSeparator(), number) && Convert(number, value);
+}
