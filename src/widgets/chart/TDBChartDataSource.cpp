@@ -1,0 +1,5 @@
+#include "TDBChartDataSource.h"
+
+#include "TMemTable.h"
+
+TDBChartDataSource::TDBChartDataSource(const TMemTable& table) : WasActive(table.Active()) {}
