@@ -45,6 +45,7 @@ void TMemTable::Open()
     if (Active())
         return;
     records_.Reset(FieldCount());
+    ++openCount_;
     MoveTo(-1);
     SetState(TDataSetState::dsBrowse);
     CheckBrowseMode();

@@ -58,6 +58,8 @@ public:
 
     // --- direct read access to stored records, for readers that keep up incrementally ---
     std::size_t RecordCount() const noexcept; // 0 while closed
+    // Goes up at every open, so a reader can tell a refilled table from the one it read.
+    std::uint64_t OpenCount() const noexcept { return openCount_; }
     bool StoredIsNull(std::size_t record, int field) const;
     double StoredAsFloat(std::size_t record, int field) const; // 0.0 when null
 
@@ -99,4 +101,5 @@ private:
     bool modified_ = false;              // a value was written since the state last changed
     TBookmark recNo_ = -1;               // current stored record in browse state
     bool eof_ = true;
+    std::uint64_t openCount_ = 0;
 };

@@ -159,7 +159,10 @@ void TDBChart::RefreshDataSet(TMemTable& table, const TLineSeries* only)
         return;
     TGlassCursor::Show();
     const std::size_t records = table.RecordCount();
-    if (std::ranges::all_of(targets, [&](const SeriesSlot* slot) { return slot->recordsRead <= records; }))
+    const auto stillValid = [&](const SeriesSlot* slot) {
+        return slot->openCount == table.OpenCount() && slot->recordsRead <= records;
+    };
+    if (std::ranges::all_of(targets, stillValid))
         ReadNewRecords(table, targets);
     else
         ReadAllRecords(table, targets);
@@ -191,6 +194,7 @@ void TDBChart::ReadNewRecords(TMemTable& table, const std::vector<SeriesSlot*>& 
         if (slot->xField < 0 || slot->yField < 0) {
             slot->xField = table.FieldByName(slot->series->XValueSource).Index();
             slot->yField = table.FieldByName(slot->series->YValueSource).Index();
+            slot->openCount = table.OpenCount();
         }
     }
     const std::size_t records = table.RecordCount();
@@ -237,6 +241,8 @@ void TDBChart::TraverseTable(TMemTable& table, const std::vector<SeriesSlot*>& t
         targets[i]->xField = fields[i].x->Index();
         targets[i]->yField = fields[i].y->Index();
     }
+    for (SeriesSlot* slot : targets)
+        slot->openCount = table.OpenCount();
     for (table.First(); !table.Eof(); table.Next()) {
         for (std::size_t i = 0; i < targets.size(); ++i) {
             const bool hasY = !fields[i].y->IsNull();

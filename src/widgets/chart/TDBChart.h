@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -90,6 +91,7 @@ private:
         std::size_t recordsRead = 0; // the table's records [0, recordsRead) are its points
         int xField = -1;             // field positions, found by name at the first read after open
         int yField = -1;
+        std::uint64_t openCount = 0; // the table's OpenCount() when those points were read
     };
 
     TDBChartDataSource& DataSourceFor(TMemTable& table);

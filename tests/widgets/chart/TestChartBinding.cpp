@@ -78,7 +78,8 @@ private slots:
     void shortLinesLeaveGaps_data();
     void shortLinesLeaveGaps();
     void everyPostGivesWhatAFullReadGives();
-    void aTableWithFewerRecordsIsReadInFull();
+    void aSilentlyRefilledTableIsReadInFull_data();
+    void aSilentlyRefilledTableIsReadInFull();
     void aFailingReadGivesEverythingBack();
     void attachingReadsAnOpenTable();
     void waitCursorShowsOncePerBurst();
@@ -186,8 +187,16 @@ void TestChartBinding::everyPostGivesWhatAFullReadGives()
     }
 }
 
-void TestChartBinding::aTableWithFewerRecordsIsReadInFull()
+void TestChartBinding::aSilentlyRefilledTableIsReadInFull_data()
 {
+    QTest::addColumn<int>("refilledRecords");
+    QTest::newRow("fewer records than the charts hold") << 2;
+    QTest::newRow("more records than the charts hold") << 7;
+}
+
+void TestChartBinding::aSilentlyRefilledTableIsReadInFull()
+{
+    QFETCH(int, refilledRecords);
     ChartTestTable t;
     ChartPages pages(t.mtData);
     t.mtData.Open();
@@ -197,15 +206,19 @@ void TestChartBinding::aTableWithFewerRecordsIsReadInFull()
     t.mtData.DisableControls();
     t.mtData.Close();
     t.mtData.Open();
-    t.PostLine(FullLine(30, 300));
-    t.PostLine(FullLine(20, 200));
+    std::vector<Point> expected;
+    for (int k = refilledRecords; k >= 1; --k) {
+        t.PostLine(FullLine(10 * k + 10, 100 * k + 100));
+        expected.insert(expected.begin(), Point{10.0 * k + 10, 100.0 * k + 103, true});
+    }
     t.mtData.EnableControls();
     QCOMPARE(pages.charts[1]->Series(0).Count(), std::size_t{5});
 
     t.PostLine(FullLine(10, 100));
-    QVERIFY(PointsOf(*pages.charts[1]) == (std::vector<Point>{{10, 103, true}, {20, 203, true}, {30, 303, true}}));
+    expected.insert(expected.begin(), Point{10, 103, true});
+    QVERIFY(PointsOf(*pages.charts[1]) == expected);
     QVERIFY(!t.mtData.ControlsDisabled());
-    QCOMPARE(t.mtData.GetBookmark(), TMemTable::TBookmark{2});
+    QCOMPARE(t.mtData.GetBookmark(), TMemTable::TBookmark{refilledRecords});
 }
 
 void TestChartBinding::aFailingReadGivesEverythingBack()
