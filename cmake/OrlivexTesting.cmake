@@ -5,6 +5,7 @@ function(orlivex_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBRARIES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   target_compile_definitions(${name} PRIVATE
     ORLIVEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     ORLIVEX_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")

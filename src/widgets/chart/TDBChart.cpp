@@ -1,5 +1,6 @@
 #include "TDBChart.h"
 
+#include "CallHandler.h"
 #include "ChartRenderer.h"
 #include "TDBChartDataSource.h"
 #include "TFloatField.h"
@@ -339,7 +340,15 @@ void TDBChart::RenderFrame()
     frameStale_ = false;
 }
 
+// Painting and the mouse run through CallHandler: sorting and drawing a large
+// curve need memory, and running out of it is reported like any other error
+// instead of leaving through Qt's event dispatch.
 void TDBChart::paintEvent(QPaintEvent*)
+{
+    CallHandler([this] { PaintChart(); });
+}
+
+void TDBChart::PaintChart()
 {
     repaintPending_ = false;
     // While the rubber band moves, the picture under it stays as it was.
@@ -395,6 +404,11 @@ void TDBChart::mouseReleaseEvent(QMouseEvent* event)
         return;
     const QPoint at = event->position().toPoint();
     EndDrag();
+    CallHandler([this, at] { FinishDrag(at); });
+}
+
+void TDBChart::FinishDrag(QPoint at)
+{
     switch (DecideZoom(dragOrigin_, at)) {
     case ZoomAction::Zoom:
         ZoomRect(dragOrigin_, at);

@@ -86,6 +86,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void PaintChart();
+    void FinishDrag(QPoint at);
+
     struct SeriesSlot {
         std::unique_ptr<TLineSeries> series;
         std::size_t recordsRead = 0; // the table's records [0, recordsRead) are its points

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "ResultsTable.h"
 #include "TDBChart.h"
-#include "TFloatField.h"
 #include "TLineSeries.h"
 #include "TMemTable.h"
 #include "TPointerStyle.h"
@@ -13,20 +13,8 @@
 #include <string>
 #include <vector>
 
-// The results table with its nine field objects, declared as the main window
-// declares them, and the table operations a line of a sweep file makes.
-struct ChartTestTable {
-    TMemTable mtData{"mtData"};
-    TFloatField mtDataId{mtData, "Id"};
-    TFloatField mtDataVal{mtData, "Val"};
-    TFloatField mtDataheight{mtData, "height"};
-    TFloatField mtDataR{mtData, "R"};
-    TFloatField mtDatajX{mtData, "jX"};
-    TFloatField mtDataSWR{mtData, "SWR"};
-    TFloatField mtDataGa{mtData, "Ga"};
-    TFloatField mtDataFB{mtData, "FB"};
-    TFloatField mtDataElevation{mtData, "Elevation"};
-
+// The results table with the table operations a line of a sweep file makes.
+struct ChartTestTable : ResultsTable {
     // A line that fails after its numbers: appended and written, never posted.
     void WriteLine(const std::vector<double>& numbers)
     {
