@@ -3,11 +3,12 @@
 
 BUILD_DIR   ?= build
 BUILD_TYPE  ?= RelWithDebInfo
+FUZZ_SECONDS ?= 60
 JOBS        ?= $(shell nproc)
 PACKAGES    := cmake g++ make qt6-base-dev fonts-liberation
 EXECUTABLE  := $(BUILD_DIR)/src/Orlivex
 
-.PHONY: all deps build run test clean
+.PHONY: all deps build run test clean fuzz
 
 all: build
 
@@ -29,6 +30,10 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# Every fuzz target for FUZZ_SECONDS seconds, side by side; fails on any finding.
+fuzz:
+	scripts/fuzz.sh $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD_DIR)

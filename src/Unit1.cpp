@@ -112,6 +112,7 @@ void TForm1::actOpenFileExecute() {
         DialogHost().ShowMessage(TDialogHost::TMessageIcon::Warning, QStringLiteral("Warning"),
                                  QStringLiteral("Invalid file format"));
     }
+    std::string().swap(SweepLine); // the longest line read may have been very long
     SweepFile.Close();
 }
 
@@ -145,7 +146,9 @@ void TForm1::ParseLine(std::string& line) {
         const std::string_view number = text.substr(start, next - start);
         double value = 0.0;
         if (!TextToFloat(number, value)) {
-            throw EConvertError("'" + std::string(number) +
+            // Nobody sees this text, but a number can be as long as the file:
+            // quoting all of it would take that much memory again.
+            throw EConvertError("'" + std::string(number.substr(0, 64)) +
                                 "' is not a valid floating point value");
         }
         field.SetAsFloat(value);
