@@ -8,7 +8,7 @@ JOBS        ?= $(shell nproc)
 PACKAGES    := cmake g++ make qt6-base-dev fonts-liberation
 EXECUTABLE  := $(BUILD_DIR)/src/Orlivex
 
-.PHONY: all deps build run test clean fuzz
+.PHONY: all deps build run test bench clean fuzz
 
 all: build
 
@@ -30,6 +30,11 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# The benchmark of large sweep files (BENCHMARKS.md); gnuplot is the peer it is measured against.
+bench: build
+	@scripts/install-packages.sh gnuplot-nox
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/orlivex_bench
 
 # Every fuzz target for FUZZ_SECONDS seconds, side by side; fails on any finding.
 fuzz:

@@ -237,10 +237,12 @@ void TMemTable::RemoveDataSource(TDataSource& source) noexcept
     if (found == dataSources_.end())
         return;
     // Erasing during a notification would shift the observers not yet told.
-    if (dispatchDepth_ > 0)
+    if (dispatchDepth_ > 0) {
         *found = nullptr;
-    else
+        detachedDuringDispatch_ = true;
+    } else {
         dataSources_.erase(found);
+    }
 }
 
 void TMemTable::Notify(TDataEvent event, TFloatField* field)
@@ -267,8 +269,11 @@ void TMemTable::NotifyEach(TDataEvent event, TFloatField* field)
 
 void TMemTable::EndDispatch() noexcept
 {
-    if (--dispatchDepth_ == 0)
+    // Only after a detach: a load sends sixteen notifications per record.
+    if (--dispatchDepth_ == 0 && detachedDuringDispatch_) {
         std::erase(dataSources_, nullptr);
+        detachedDuringDispatch_ = false;
+    }
 }
 
 void TMemTable::SetState(TDataSetState state)

@@ -94,6 +94,7 @@ private:
     // while a notification is being sent, and is removed once it has gone out.
     std::vector<TDataSource*> dataSources_;
     int dispatchDepth_ = 0;
+    bool detachedDuringDispatch_ = false; // some entry of dataSources_ is nullptr
     int disableCount_ = 0;
     TDataSetState disableState_ = TDataSetState::dsInactive;
     TRecordStore records_;
