@@ -27,10 +27,33 @@ public:
     std::function<void(TDataSource& sender, TFloatField* field)> OnDataChange;
     std::function<void(TDataSource& sender)> OnUpdateData;
 
-    // Called by the table for every notification, in attachment order. A
-    // derived observer that overrides it must call this one to keep its copy
-    // of the state and its handlers going.
+    // Called by the table for every notification, in attachment order, that
+    // Listens() to. A derived observer that overrides it must call this one to
+    // keep its copy of the state and its handlers going.
     virtual void DataEvent(TDataEvent event, TFloatField* field);
+
+    // Whether DataEvent would do anything for `event`: a load sends a dozen
+    // notifications per record to every observer, and most reach no handler.
+    bool Listens(TDataEvent event) const noexcept
+    {
+        if (listensToEverything_ || event == TDataEvent::deStateChange)
+            return true;
+        if (state_ == TDataSetState::dsInactive)
+            return false;
+        switch (event) {
+        case TDataEvent::deFieldChange:
+        case TDataEvent::deDataSetChange:
+            return static_cast<bool>(OnDataChange);
+        case TDataEvent::deUpdateRecord:
+            return static_cast<bool>(OnUpdateData);
+        default:
+            return false;
+        }
+    }
+
+protected:
+    // For a derived observer whose DataEvent wants every notification.
+    void ListenToEverything() noexcept { listensToEverything_ = true; }
 
 private:
     void UpdateState();
@@ -38,4 +61,5 @@ private:
 
     TMemTable* dataSet_ = nullptr;
     TDataSetState state_ = TDataSetState::dsInactive;
+    bool listensToEverything_ = false;
 };

@@ -263,7 +263,7 @@ void TMemTable::NotifyEach(TDataEvent event, TFloatField* field)
 {
     // By index: an observer may attach or detach observers while it is told.
     for (std::size_t i = 0; i < dataSources_.size(); ++i)
-        if (TDataSource* source = dataSources_[i])
+        if (TDataSource* source = dataSources_[i]; source != nullptr && source->Listens(event))
             source->DataEvent(event, field);
 }
 

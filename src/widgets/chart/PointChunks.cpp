@@ -23,13 +23,14 @@ void PointChunks::Clear() noexcept
 {
     chunks_ = std::vector<std::unique_ptr<Chunk>>();
     size_ = 0;
+    released_ = 0;
 }
 
 void PointChunks::ReleaseBelow(std::size_t index) noexcept
 {
     const std::size_t whole = std::min(index >> kChunkBits, chunks_.size());
-    for (std::size_t c = 0; c < whole; ++c)
-        chunks_[c].reset();
+    for (; released_ < whole; ++released_)
+        chunks_[released_].reset();
 }
 
 std::size_t PointChunks::LowerBoundX(double x) const noexcept

@@ -55,4 +55,5 @@ private:
 
     std::vector<std::unique_ptr<Chunk>> chunks_;
     std::size_t size_ = 0;
+    std::size_t released_ = 0; // chunks_[0, released_) are freed already
 };

@@ -31,20 +31,25 @@ bool KeyBefore(const LateKey& a, const LateKey& b) noexcept
     return !PointChunks::XBefore(b.x, a.x) && a.arrival < b.arrival;
 }
 
-// The late points in ascending X, equal X in order of arrival. Points read
-// from a file sorted downwards arrive in exactly reverse order, which is
-// recognised without a sort.
+// The late points in ascending X, equal X in order of arrival.
 std::vector<LateKey> SortedKeys(const PointChunks& late)
 {
     std::vector<LateKey> keys(late.Size());
     for (std::size_t i = 0; i < keys.size(); ++i)
         keys[i] = {late.X(i), i};
-    const auto strictlyFalling = [](const LateKey& a, const LateKey& b) { return !PointChunks::XBefore(b.x, a.x); };
-    if (std::adjacent_find(keys.begin(), keys.end(), strictlyFalling) == keys.end())
-        std::reverse(keys.begin(), keys.end());
-    else if (!std::is_sorted(keys.begin(), keys.end(), KeyBefore))
+    if (!std::is_sorted(keys.begin(), keys.end(), KeyBefore))
         std::sort(keys.begin(), keys.end(), KeyBefore);
     return keys;
+}
+
+// Points read from a file sorted downwards arrive with every X below the one
+// before: read backwards they are in order, without a sort.
+bool StrictlyFalling(const PointChunks& late)
+{
+    for (std::size_t i = 1; i < late.Size(); ++i)
+        if (!PointChunks::XBefore(late.X(i), late.X(i - 1)))
+            return false;
+    return true;
 }
 
 void CopyPoint(const PointChunks& from, std::size_t i, PointChunks& to)
@@ -104,15 +109,22 @@ void TLineSeries::MergeLatePoints() const
 {
     if (late_.Empty())
         return;
-    const std::vector<LateKey> keys = SortedKeys(late_);
     PointChunks merged;
     std::size_t next = 0;
     // On equal X the point already in order came first, so it stays first.
-    for (const LateKey& key : keys) {
-        for (; next < sorted_.Size() && !PointChunks::XBefore(key.x, sorted_.X(next)); ++next)
+    const auto mergeLate = [&](std::size_t arrival) {
+        const double x = late_.X(arrival);
+        for (; next < sorted_.Size() && !PointChunks::XBefore(x, sorted_.X(next)); ++next)
             CopyPoint(sorted_, next, merged);
         sorted_.ReleaseBelow(next);
-        CopyPoint(late_, key.arrival, merged);
+        CopyPoint(late_, arrival, merged);
+    };
+    if (StrictlyFalling(late_)) {
+        for (std::size_t i = late_.Size(); i-- > 0;)
+            mergeLate(i);
+    } else {
+        for (const LateKey& key : SortedKeys(late_))
+            mergeLate(key.arrival);
     }
     for (; next < sorted_.Size(); ++next)
         CopyPoint(sorted_, next, merged);

@@ -39,6 +39,7 @@ QString StateName(TDataSetState state)
 
 RecordingObserver::RecordingObserver()
 {
+    ListenToEverything();
     OnStateChange = [this](TDataSource& sender) { log << "OnStateChange " + StateName(sender.State()); };
     OnDataChange = [this](TDataSource&, TFloatField* field) {
         log << (field ? "OnDataChange " + QString::fromStdString(field->FieldName()) : QStringLiteral("OnDataChange"));
