@@ -1,22 +1,18 @@
 #include "BenchDialogHost.h"
 
-BenchDialogHost::BenchDialogHost()
-{
+BenchDialogHost::BenchDialogHost() {
     SetDialogHost(this);
 }
 
-BenchDialogHost::~BenchDialogHost()
-{
+BenchDialogHost::~BenchDialogHost() {
     SetDialogHost(nullptr);
 }
 
-std::optional<QString> BenchDialogHost::ChooseFileToOpen(const QString&)
-{
+std::optional<QString> BenchDialogHost::ChooseFileToOpen(const QString&) {
     return fileToOpen_;
 }
 
-void BenchDialogHost::ShowMessage(TMessageIcon, const QString&, const QString& text)
-{
+void BenchDialogHost::ShowMessage(TMessageIcon, const QString&, const QString& text) {
     ++messagesShown_;
     lastMessage_ = text;
 }

@@ -38,7 +38,7 @@ private:
         Samples floor; // seconds
         std::size_t peakBytes = 0;
         std::optional<double> gnuplot; // seconds
-        bool complete = true; // every series got one point per line, and no message showed
+        bool complete = true;          // every series got one point per line, and no message showed
     };
 
     struct TTarget {

@@ -7,15 +7,13 @@
 
 ChartRepaintTimer::ChartRepaintTimer(TDBChart& chart)
     : chart_(chart), bottom_(chart.BottomRange()), left_(chart.LeftRange()),
-      picture_(chart.size(), QImage::Format_RGB32)
-{
+      picture_(chart.size(), QImage::Format_RGB32) {
     const double middle = (bottom_.Minimum + bottom_.Maximum) / 2;
     const double halfWidth = (bottom_.Maximum - bottom_.Minimum) / 200;
     zoomedBottom_ = {middle - halfWidth, middle + halfWidth};
 }
 
-Samples ChartRepaintTimer::Unzoomed(int repaints)
-{
+Samples ChartRepaintTimer::Unzoomed(int repaints) {
     Samples seconds;
     for (int i = 0; i < repaints; ++i) {
         chart_.Zoom(zoomedBottom_, left_);
@@ -25,8 +23,7 @@ Samples ChartRepaintTimer::Unzoomed(int repaints)
     return seconds;
 }
 
-Samples ChartRepaintTimer::Zoomed(int repaints)
-{
+Samples ChartRepaintTimer::Zoomed(int repaints) {
     Samples seconds;
     for (int i = 0; i < repaints; ++i) {
         chart_.UndoZoom();
@@ -37,8 +34,7 @@ Samples ChartRepaintTimer::Zoomed(int repaints)
     return seconds;
 }
 
-double ChartRepaintTimer::TimedRepaint()
-{
+double ChartRepaintTimer::TimedRepaint() {
     QElapsedTimer timer;
     timer.start();
     chart_.render(&picture_);

@@ -8,13 +8,11 @@
 
 namespace {
 
-bool IsBlank(char c)
-{
+bool IsBlank(char c) {
     return static_cast<unsigned char>(c) <= ' ';
 }
 
-std::string ReadWhole(const std::filesystem::path& path)
-{
+std::string ReadWhole(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file)
         throw std::runtime_error("cannot read " + path.string());
@@ -25,8 +23,7 @@ std::string ReadWhole(const std::filesystem::path& path)
 
 } // namespace
 
-std::vector<double> FloorLoader::Load(const std::filesystem::path& path)
-{
+std::vector<double> FloorLoader::Load(const std::filesystem::path& path) {
     const std::string text = ReadWhole(path);
     std::vector<double> numbers;
     const char* next = text.data();

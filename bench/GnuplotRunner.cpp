@@ -27,8 +27,8 @@ constexpr std::array<Page, 6> kPages{{
 }};
 
 // Runs gnuplot to its end; its exit code, or nothing when it did not run.
-std::optional<int> Run(const QString& program, const QStringList& arguments, QString* output = nullptr)
-{
+std::optional<int> Run(const QString& program, const QStringList& arguments,
+                       QString* output = nullptr) {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     // With a terminal-like input gnuplot would page its output and wait for keys.
@@ -43,8 +43,8 @@ std::optional<int> Run(const QString& program, const QStringList& arguments, QSt
 
 } // namespace
 
-GnuplotRunner::GnuplotRunner() : program_(QStandardPaths::findExecutable(QStringLiteral("gnuplot")))
-{
+GnuplotRunner::GnuplotRunner()
+    : program_(QStandardPaths::findExecutable(QStringLiteral("gnuplot"))) {
     if (program_.isEmpty())
         return;
     QString terminals;
@@ -58,8 +58,8 @@ GnuplotRunner::GnuplotRunner() : program_(QStandardPaths::findExecutable(QString
     }
 }
 
-std::optional<double> GnuplotRunner::Draw(const QString& sweepFile, QSize size, const QString& outputDirectory) const
-{
+std::optional<double> GnuplotRunner::Draw(const QString& sweepFile, QSize size,
+                                          const QString& outputDirectory) const {
     if (!Available())
         return std::nullopt;
     const QString scriptPath = QDir(outputDirectory).filePath(QStringLiteral("six-charts.gp"));
@@ -75,14 +75,19 @@ std::optional<double> GnuplotRunner::Draw(const QString& sweepFile, QSize size, 
     return double(timer.nsecsElapsed()) * 1e-9;
 }
 
-QString GnuplotRunner::Script(const QString& sweepFile, QSize size, const QString& outputDirectory) const
-{
-    QString text = QStringLiteral("set terminal %1 size %2,%3\n").arg(terminal_).arg(size.width()).arg(size.height());
+QString GnuplotRunner::Script(const QString& sweepFile, QSize size,
+                              const QString& outputDirectory) const {
+    QString text = QStringLiteral("set terminal %1 size %2,%3\n")
+                       .arg(terminal_)
+                       .arg(size.width())
+                       .arg(size.height());
     text += QStringLiteral("set xlabel 'height'\nunset key\n");
     for (const Page& page : kPages) {
-        text += QStringLiteral("set output '%1'\n").arg(QDir(outputDirectory).filePath(QLatin1String(page.name) + ".png"));
+        text += QStringLiteral("set output '%1'\n")
+                    .arg(QDir(outputDirectory).filePath(QLatin1String(page.name) + ".png"));
         text += QStringLiteral("set ylabel '%1'\n").arg(QLatin1String(page.name));
-        text += QStringLiteral("plot '%1' using 3:%2 with linespoints pointtype 5 pointsize 0.4 linecolor rgb '%3'\n")
+        text += QStringLiteral("plot '%1' using 3:%2 with linespoints pointtype 5 pointsize 0.4 "
+                               "linecolor rgb '%3'\n")
                     .arg(sweepFile)
                     .arg(page.column)
                     .arg(QLatin1String(page.colour));

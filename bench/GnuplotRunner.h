@@ -19,7 +19,8 @@ public:
 
     // Seconds from starting gnuplot to its end, the six PNG files of `size`
     // written into `outputDirectory`; nothing when gnuplot fails.
-    std::optional<double> Draw(const QString& sweepFile, QSize size, const QString& outputDirectory) const;
+    std::optional<double> Draw(const QString& sweepFile, QSize size,
+                               const QString& outputDirectory) const;
 
 private:
     QString Script(const QString& sweepFile, QSize size, const QString& outputDirectory) const;

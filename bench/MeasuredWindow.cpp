@@ -12,8 +12,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-MeasuredWindow::MeasuredWindow() : form_(std::make_unique<TForm1>())
-{
+MeasuredWindow::MeasuredWindow() : form_(std::make_unique<TForm1>()) {
     form_->show();
     if (!QTest::qWaitForWindowExposed(form_.get()))
         throw std::runtime_error("the main window was not shown");
@@ -22,29 +21,25 @@ MeasuredWindow::MeasuredWindow() : form_(std::make_unique<TForm1>())
 
 MeasuredWindow::~MeasuredWindow() = default;
 
-TDBChart& MeasuredWindow::ActiveChart() const
-{
+TDBChart& MeasuredWindow::ActiveChart() const {
     auto* chart = form_->PC->currentWidget()->findChild<TDBChart*>();
     if (chart == nullptr)
         throw std::logic_error("the page shown holds no chart");
     return *chart;
 }
 
-std::array<TLineSeries*, 6> MeasuredWindow::AllSeries() const
-{
-    return {form_->Series1, form_->LineSeries1, form_->LineSeries2,
+std::array<TLineSeries*, 6> MeasuredWindow::AllSeries() const {
+    return {form_->Series1,     form_->LineSeries1, form_->LineSeries2,
             form_->LineSeries3, form_->LineSeries4, form_->LineSeries5};
 }
 
-void MeasuredWindow::Empty()
-{
+void MeasuredWindow::Empty() {
     form_->mtData.Close();
     QCoreApplication::processEvents();
     PeakMemory::ReleaseFreedMemory();
 }
 
-MeasuredWindow::TLoad MeasuredWindow::Open(const QString& path)
-{
+MeasuredWindow::TLoad MeasuredWindow::Open(const QString& path) {
     TDBChart& chart = ActiveChart();
     picture_ = QImage(chart.size(), QImage::Format_RGB32);
     dialogs_.SetFileToOpen(path);

@@ -9,8 +9,7 @@
 namespace {
 
 // A "Vm...:  <n> kB" line of /proc/self/status, in bytes.
-std::size_t StatusBytes(const std::string& key)
-{
+std::size_t StatusBytes(const std::string& key) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
@@ -22,13 +21,11 @@ std::size_t StatusBytes(const std::string& key)
 
 } // namespace
 
-void PeakMemory::ReleaseFreedMemory()
-{
+void PeakMemory::ReleaseFreedMemory() {
     malloc_trim(0);
 }
 
-void PeakMemory::ResetHighWaterMark()
-{
+void PeakMemory::ResetHighWaterMark() {
     // "5" resets the peak resident size to the present one.
     std::ofstream clearRefs("/proc/self/clear_refs");
     clearRefs << "5";
@@ -36,12 +33,10 @@ void PeakMemory::ResetHighWaterMark()
         throw std::runtime_error("cannot reset the high-water mark through /proc/self/clear_refs");
 }
 
-std::size_t PeakMemory::HighWaterMarkBytes()
-{
+std::size_t PeakMemory::HighWaterMarkBytes() {
     return StatusBytes("VmHWM");
 }
 
-std::size_t PeakMemory::ResidentBytes()
-{
+std::size_t PeakMemory::ResidentBytes() {
     return StatusBytes("VmRSS");
 }

@@ -10,15 +10,13 @@
 
 ResultTable::ResultTable(std::vector<std::string> header) : header_(std::move(header)) {}
 
-void ResultTable::AddRow(std::vector<std::string> cells)
-{
+void ResultTable::AddRow(std::vector<std::string> cells) {
     if (cells.size() != header_.size())
         throw std::logic_error("a row of the wrong width");
     rows_.push_back(std::move(cells));
 }
 
-std::string ResultTable::Number(double value, int decimals)
-{
+std::string ResultTable::Number(double value, int decimals) {
     if (std::isnan(value))
         return "n/a";
     char text[64];
@@ -27,16 +25,15 @@ std::string ResultTable::Number(double value, int decimals)
 }
 
 // A number as Number() writes it: digits with at most one point, or "n/a".
-bool ResultTable::IsNumeric(const std::string& cell)
-{
+bool ResultTable::IsNumeric(const std::string& cell) {
     if (cell == "n/a")
         return true;
-    const bool digitsAndPoint = std::ranges::all_of(cell, [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.'; });
+    const bool digitsAndPoint = std::ranges::all_of(
+        cell, [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.'; });
     return !cell.empty() && digitsAndPoint && std::ranges::count(cell, '.') <= 1;
 }
 
-std::vector<std::size_t> ResultTable::ColumnWidths() const
-{
+std::vector<std::size_t> ResultTable::ColumnWidths() const {
     std::vector<std::size_t> widths;
     for (const std::string& cell : header_)
         widths.push_back(cell.size());
@@ -46,8 +43,7 @@ std::vector<std::size_t> ResultTable::ColumnWidths() const
     return widths;
 }
 
-void ResultTable::Print(std::ostream& out) const
-{
+void ResultTable::Print(std::ostream& out) const {
     const std::vector<std::size_t> widths = ColumnWidths();
     const auto printRow = [&](const std::vector<std::string>& cells, bool header) {
         for (std::size_t column = 0; column < cells.size(); ++column) {
@@ -55,7 +51,8 @@ void ResultTable::Print(std::ostream& out) const
             const bool last = column + 1 == cells.size();
             // No blanks after the last cell of a line.
             const int width = right || !last ? int(widths[column]) : 0;
-            out << (column == 0 ? "" : "  ") << (right ? std::right : std::left) << std::setw(width) << cells[column];
+            out << (column == 0 ? "" : "  ") << (right ? std::right : std::left) << std::setw(width)
+                << cells[column];
         }
         out << '\n';
     };

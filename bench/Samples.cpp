@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-double Samples::Median() const
-{
+double Samples::Median() const {
     if (values_.empty())
         throw std::logic_error("no samples");
     std::vector<double> sorted = values_;
@@ -13,8 +12,7 @@ double Samples::Median() const
     return sorted.size() % 2 != 0 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
 
-double Samples::Maximum() const
-{
+double Samples::Maximum() const {
     if (values_.empty())
         throw std::logic_error("no samples");
     return *std::ranges::max_element(values_);

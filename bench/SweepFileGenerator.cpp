@@ -12,19 +12,19 @@ namespace {
 
 constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
 
-void AppendNumber(std::string& out, double value, int decimals)
-{
+void AppendNumber(std::string& out, double value, int decimals) {
     std::array<char, 64> text{};
-    const auto result = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
+    const auto result = std::to_chars(text.data(), text.data() + text.size(), value,
+                                      std::chars_format::fixed, decimals);
     out.append(text.data(), result.ptr);
 }
 
 } // namespace
 
-SweepFileGenerator::SweepFileGenerator(std::filesystem::path directory) : directory_(std::move(directory)) {}
+SweepFileGenerator::SweepFileGenerator(std::filesystem::path directory)
+    : directory_(std::move(directory)) {}
 
-std::string SweepFileGenerator::SizeName(std::size_t lines)
-{
+std::string SweepFileGenerator::SizeName(std::size_t lines) {
     int exponent = 0;
     std::size_t rest = lines;
     for (; rest >= 10 && rest % 10 == 0; rest /= 10)
@@ -32,14 +32,14 @@ std::string SweepFileGenerator::SizeName(std::size_t lines)
     return rest == 1 ? "1e" + std::to_string(exponent) : std::to_string(lines);
 }
 
-std::string SweepFileGenerator::Describe(const TFileSpec& spec)
-{
-    const char* kind = spec.shortLineEvery != 0 ? "short" : spec.order == THeightOrder::Rising ? "rising" : "falling";
+std::string SweepFileGenerator::Describe(const TFileSpec& spec) {
+    const char* kind = spec.shortLineEvery != 0             ? "short"
+                       : spec.order == THeightOrder::Rising ? "rising"
+                                                            : "falling";
     return std::string(kind) + " " + SizeName(spec.lines);
 }
 
-std::filesystem::path SweepFileGenerator::Write(const TFileSpec& spec) const
-{
+std::filesystem::path SweepFileGenerator::Write(const TFileSpec& spec) const {
     std::string name = Describe(spec);
     for (char& c : name)
         if (c == ' ')
@@ -50,7 +50,8 @@ std::filesystem::path SweepFileGenerator::Write(const TFileSpec& spec) const
     for (std::size_t line = 0; line < spec.lines; ++line) {
         const std::size_t step = spec.order == THeightOrder::Rising ? line : spec.lines - 1 - line;
         // Spread the short lines evenly, each count of numbers in turn.
-        const bool isShort = spec.shortLineEvery != 0 && line % spec.shortLineEvery == spec.shortLineEvery / 3;
+        const bool isShort =
+            spec.shortLineEvery != 0 && line % spec.shortLineEvery == spec.shortLineEvery / 3;
         const std::size_t numbers = isShort ? (line / spec.shortLineEvery) % 9 : 9;
         AppendLine(buffer, step, spec.lines, numbers);
         if (buffer.size() >= kFlushBytes) {
@@ -65,8 +66,8 @@ std::filesystem::path SweepFileGenerator::Write(const TFileSpec& spec) const
 }
 
 // The numbers of sweep step `step` of `steps`, the first `numbers` of them.
-void SweepFileGenerator::AppendLine(std::string& out, std::size_t step, std::size_t steps, std::size_t numbers)
-{
+void SweepFileGenerator::AppendLine(std::string& out, std::size_t step, std::size_t steps,
+                                    std::size_t numbers) {
     const double t = double(step) / double(steps);
     const double wiggle = std::sin(double(step) * 0.7);
     const double phase = 2 * std::numbers::pi * t;

@@ -33,7 +33,8 @@ public:
     static std::string SizeName(std::size_t lines);
 
 private:
-    static void AppendLine(std::string& out, std::size_t step, std::size_t steps, std::size_t numbers);
+    static void AppendLine(std::string& out, std::size_t step, std::size_t steps,
+                           std::size_t numbers);
 
     std::filesystem::path directory_;
 };

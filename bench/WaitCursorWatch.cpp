@@ -5,20 +5,17 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-WaitCursorWatch::WaitCursorWatch(TMemTable& table)
-{
+WaitCursorWatch::WaitCursorWatch(TMemTable& table) {
     OnStateChange = [this](TDataSource&) { StateChanged(); };
     SetDataSet(&table);
 }
 
-WaitCursorWatch::~WaitCursorWatch()
-{
+WaitCursorWatch::~WaitCursorWatch() {
     SetDataSet(nullptr);
 }
 
 // Browse state with records stored: a post (an open leaves the table empty).
-void WaitCursorWatch::StateChanged()
-{
+void WaitCursorWatch::StateChanged() {
     if (State() != TDataSetState::dsBrowse || DataSet()->RecordCount() == 0)
         return;
     ++posts_;

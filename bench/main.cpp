@@ -9,8 +9,7 @@
 #include <exception>
 #include <iostream>
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     TApplication::DisableScreenScaling();
     int programNameOnly = std::min(argc, 1);
     TApplication application(programNameOnly, argv);

@@ -10,8 +10,7 @@
 namespace {
 
 // The shortest text that reads back as exactly `value`.
-std::string Text(double value)
-{
+std::string Text(double value) {
     char text[64];
     const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
     return std::string(text, result.ptr);
@@ -22,8 +21,7 @@ public:
     explicit LineMaker(const RandomSweepFile::TSpec& spec) : spec_(spec), random_(spec.seed) {}
 
     // The numbers of line `index`, a record's worth or, for the bad line, one more.
-    std::vector<double> Numbers(std::size_t index)
-    {
+    std::vector<double> Numbers(std::size_t index) {
         std::vector<double> numbers{double(index + 1), Uniform(0, 30), Height(index)};
         for (int field = 3; field < 9; ++field)
             numbers.push_back(Chance(0.03) ? -0.0 : Uniform(-500, 500));
@@ -42,11 +40,11 @@ public:
     std::string LineEnd() { return Chance(0.1) ? "\r\n" : "\n"; }
 
 private:
-    double Height(std::size_t index)
-    {
+    double Height(std::size_t index) {
         switch (spec_.heights) {
         case RandomSweepFile::THeights::RandomWithTies:
-            return Chance(0.03) ? -0.0 : 0.5 * double(std::uniform_int_distribution<int>(-8, 40)(random_));
+            return Chance(0.03) ? -0.0
+                                : 0.5 * double(std::uniform_int_distribution<int>(-8, 40)(random_));
         case RandomSweepFile::THeights::Falling:
             return 0.5 * double((spec_.lines - index) / 3);
         case RandomSweepFile::THeights::AllEqual:
@@ -55,7 +53,9 @@ private:
         return 0.0;
     }
 
-    double Uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
+    double Uniform(double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random_);
+    }
     bool Chance(double p) { return std::bernoulli_distribution(p)(random_); }
 
     const RandomSweepFile::TSpec& spec_;
@@ -64,8 +64,7 @@ private:
 
 } // namespace
 
-RandomSweepFile::RandomSweepFile(const QString& path, const TSpec& spec) : path_(path)
-{
+RandomSweepFile::RandomSweepFile(const QString& path, const TSpec& spec) : path_(path) {
     LineMaker maker(spec);
     std::string text;
     bool beforeBadLine = true;
@@ -83,6 +82,7 @@ RandomSweepFile::RandomSweepFile(const QString& path, const TSpec& spec) : path_
             records_.push_back(record);
     }
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()))
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), qint64(text.size())) != qint64(text.size()))
         throw std::runtime_error("cannot write " + path.toStdString());
 }

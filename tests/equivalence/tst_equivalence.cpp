@@ -19,14 +19,12 @@ using THeights = RandomSweepFile::THeights;
 constexpr int kNoBadLine = -1;
 
 // The series of the six charts, in page order.
-std::array<const TLineSeries*, 6> ChartSeries(const TForm1& form)
-{
-    return {&form.chSWR->Series(0), &form.DBChart1->Series(0), &form.DBChart2->Series(0),
+std::array<const TLineSeries*, 6> ChartSeries(const TForm1& form) {
+    return {&form.chSWR->Series(0),    &form.DBChart1->Series(0), &form.DBChart2->Series(0),
             &form.DBChart3->Series(0), &form.DBChart4->Series(0), &form.DBChart5->Series(0)};
 }
 
-FullReread::TCharts Held(const TForm1& form)
-{
+FullReread::TCharts Held(const TForm1& form) {
     FullReread::TCharts charts;
     const auto series = ChartSeries(form);
     for (std::size_t chart = 0; chart < charts.size(); ++chart)
@@ -35,18 +33,18 @@ FullReread::TCharts Held(const TForm1& form)
 }
 
 // Empty when each chart holds `expected`, else the first difference.
-QString Difference(const FullReread::TCharts& expected, const FullReread::TCharts& held)
-{
+QString Difference(const FullReread::TCharts& expected, const FullReread::TCharts& held) {
     for (std::size_t chart = 0; chart < expected.size(); ++chart) {
         const QString difference = FullReread::Difference(expected[chart], held[chart]);
         if (!difference.isEmpty())
-            return QLatin1String(FullReread::kYFields[chart]) + QStringLiteral(" chart: ") + difference;
+            return QLatin1String(FullReread::kYFields[chart]) + QStringLiteral(" chart: ") +
+                   difference;
     }
     return {};
 }
 
-bool SameField(const std::optional<double>& expected, const TMemTable& table, std::size_t record, int field)
-{
+bool SameField(const std::optional<double>& expected, const TMemTable& table, std::size_t record,
+               int field) {
     if (table.StoredIsNull(record, field))
         return !expected;
     return expected && std::bit_cast<std::uint64_t>(*expected) ==
@@ -54,11 +52,12 @@ bool SameField(const std::optional<double>& expected, const TMemTable& table, st
 }
 
 // Empty when the table stores exactly the file's records, else the first difference.
-QString StoredDifference(const TMemTable& table, const RandomSweepFile& file)
-{
+QString StoredDifference(const TMemTable& table, const RandomSweepFile& file) {
     const auto& records = file.Records();
     if (table.RecordCount() != records.size())
-        return QStringLiteral("%1 records instead of %2").arg(table.RecordCount()).arg(records.size());
+        return QStringLiteral("%1 records instead of %2")
+            .arg(table.RecordCount())
+            .arg(records.size());
     for (std::size_t record = 0; record < records.size(); ++record)
         for (int field = 0; field < 9; ++field)
             if (!SameField(records[record][field], table, record, field))
@@ -86,18 +85,15 @@ private:
     int files_ = 0;
 };
 
-void TestEquivalence::initTestCase()
-{
+void TestEquivalence::initTestCase() {
     QVERIFY(directory_.isValid());
 }
 
-RandomSweepFile TestEquivalence::MakeFile(const RandomSweepFile::TSpec& spec)
-{
+RandomSweepFile TestEquivalence::MakeFile(const RandomSweepFile::TSpec& spec) {
     return RandomSweepFile(directory_.filePath(QStringLiteral("sweep-%1.txt").arg(++files_)), spec);
 }
 
-void TestEquivalence::everyPostMatchesFullReread_data()
-{
+void TestEquivalence::everyPostMatchesFullReread_data() {
     QTest::addColumn<int>("lines");
     QTest::addColumn<int>("heights");
     QTest::addColumn<int>("badLine");
@@ -109,7 +105,8 @@ void TestEquivalence::everyPostMatchesFullReread_data()
         << 1500 << int(THeights::RandomWithTies) << kNoBadLine << true << 12u;
     QTest::newRow("falling heights in runs of equal ones, with short lines")
         << 1500 << int(THeights::Falling) << kNoBadLine << true << 13u;
-    // Every height then falls or stays: the points arrive in exactly reverse order but for the ties.
+    // Every height then falls or stays: the points arrive in exactly reverse order but for the
+    // ties.
     QTest::newRow("falling heights in runs of equal ones, full lines")
         << 1500 << int(THeights::Falling) << kNoBadLine << false << 15u;
     QTest::newRow("one height throughout, a bad line near the end")
@@ -118,21 +115,23 @@ void TestEquivalence::everyPostMatchesFullReread_data()
 
 // Compared after every post and while the warning shows, with the record
 // that failed pending; the number of points is checked at every step between.
-void TestEquivalence::everyPostMatchesFullReread()
-{
+void TestEquivalence::everyPostMatchesFullReread() {
     QFETCH(int, lines);
     QFETCH(int, heights);
     QFETCH(int, badLine);
     QFETCH(bool, shortLines);
     QFETCH(unsigned, seed);
     const bool failing = badLine != kNoBadLine;
-    const RandomSweepFile file = MakeFile({std::size_t(lines), THeights(heights),
-                                           failing ? std::optional<std::size_t>(badLine) : std::nullopt, shortLines, seed});
+    const RandomSweepFile file =
+        MakeFile({std::size_t(lines), THeights(heights),
+                  failing ? std::optional<std::size_t>(badLine) : std::nullopt, shortLines, seed});
     TScriptedDialogHost host;
     host.fileAnswers = {file.Path()};
     TForm1 form;
     RereadCheck check(form.mtData, ChartSeries(form));
-    host.whileMessageShows = [&](const TScriptedDialogHost::TMessage&) { check.CompareAll(QStringLiteral("the warning")); };
+    host.whileMessageShows = [&](const TScriptedDialogHost::TMessage&) {
+        check.CompareAll(QStringLiteral("the warning"));
+    };
 
     form.actOpenFileExecute();
 
@@ -149,23 +148,22 @@ void TestEquivalence::everyPostMatchesFullReread()
     QCOMPARE(form.mtData.State(), failing ? TDataSetState::dsInsert : TDataSetState::dsBrowse);
 }
 
-void TestEquivalence::wholeLoadMatchesFullReread_data()
-{
+void TestEquivalence::wholeLoadMatchesFullReread_data() {
     everyPostMatchesFullReread_data();
 }
 
 // Nothing reads the points while the file loads, so each chart puts all of
 // them in order at once when they are first read.
-void TestEquivalence::wholeLoadMatchesFullReread()
-{
+void TestEquivalence::wholeLoadMatchesFullReread() {
     QFETCH(int, lines);
     QFETCH(int, heights);
     QFETCH(int, badLine);
     QFETCH(bool, shortLines);
     QFETCH(unsigned, seed);
     const bool failing = badLine != kNoBadLine;
-    const RandomSweepFile file = MakeFile({std::size_t(lines), THeights(heights),
-                                           failing ? std::optional<std::size_t>(badLine) : std::nullopt, shortLines, seed});
+    const RandomSweepFile file =
+        MakeFile({std::size_t(lines), THeights(heights),
+                  failing ? std::optional<std::size_t>(badLine) : std::nullopt, shortLines, seed});
     TScriptedDialogHost host;
     host.fileAnswers = {file.Path()};
     TForm1 form;
@@ -187,8 +185,7 @@ void TestEquivalence::wholeLoadMatchesFullReread()
 // nothing; the next Open closes the table (the charts empty) and loads the new
 // file alone; a close and a reopen of the table leave the charts empty, and
 // loading the same file again gives the same points.
-void TestEquivalence::failingLineCancelCloseAndReopen()
-{
+void TestEquivalence::failingLineCancelCloseAndReopen() {
     const RandomSweepFile failing = MakeFile({1200, THeights::RandomWithTies, 1100, true, 21});
     const RandomSweepFile valid = MakeFile({700, THeights::Falling, std::nullopt, true, 22});
     TScriptedDialogHost host;

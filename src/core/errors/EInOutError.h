@@ -5,7 +5,8 @@
 // A file could not be opened, read or closed; carries the host's error number.
 class EInOutError : public Exception {
 public:
-    EInOutError(std::string message, int errorCode) : Exception(std::move(message)), errorCode_(errorCode) {}
+    EInOutError(std::string message, int errorCode)
+        : Exception(std::move(message)), errorCode_(errorCode) {}
 
     int ErrorCode() const noexcept { return errorCode_; }
     const char* ClassName() const noexcept override { return "EInOutError"; }

@@ -205,7 +205,8 @@ bool ReadPlainDecimal(std::string_view text, char separator, double& value) noex
     if (!anyDigit) {
         return false;
     }
-    const double magnitude = static_cast<double>(digits) / kPowersOfTen[std::max<std::int64_t>(fraction, 0)];
+    const double magnitude =
+        static_cast<double>(digits) / kPowersOfTen[std::max<std::int64_t>(fraction, 0)];
     value = negative ? -magnitude : magnitude;
     return true;
 }

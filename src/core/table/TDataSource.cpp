@@ -2,15 +2,13 @@
 
 #include "TMemTable.h"
 
-TDataSource::~TDataSource()
-{
+TDataSource::~TDataSource() {
     // Quietly: a handler must not run on an observer that is being destroyed.
     if (dataSet_ != nullptr)
         dataSet_->RemoveDataSource(*this);
 }
 
-void TDataSource::SetDataSet(TMemTable* table)
-{
+void TDataSource::SetDataSet(TMemTable* table) {
     if (table == dataSet_)
         return;
     if (dataSet_ != nullptr) {
@@ -25,8 +23,7 @@ void TDataSource::SetDataSet(TMemTable* table)
     }
 }
 
-void TDataSource::DataEvent(TDataEvent event, TFloatField* field)
-{
+void TDataSource::DataEvent(TDataEvent event, TFloatField* field) {
     if (event == TDataEvent::deStateChange) {
         UpdateState();
         return;
@@ -52,13 +49,11 @@ void TDataSource::DataEvent(TDataEvent event, TFloatField* field)
     }
 }
 
-void TDataSource::UpdateState()
-{
+void TDataSource::UpdateState() {
     SetState(dataSet_ != nullptr ? dataSet_->State() : TDataSetState::dsInactive);
 }
 
-void TDataSource::SetState(TDataSetState state)
-{
+void TDataSource::SetState(TDataSetState state) {
     if (state == state_)
         return;
     const TDataSetState prior = state_;

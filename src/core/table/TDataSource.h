@@ -34,8 +34,7 @@ public:
 
     // Whether DataEvent would do anything for `event`: a load sends a dozen
     // notifications per record to every observer, and most reach no handler.
-    bool Listens(TDataEvent event) const noexcept
-    {
+    bool Listens(TDataEvent event) const noexcept {
         if (listensToEverything_ || event == TDataEvent::deStateChange)
             return true;
         if (state_ == TDataSetState::dsInactive)

@@ -5,21 +5,16 @@
 #include <utility>
 
 TFloatField::TFloatField(TMemTable& table, std::string fieldName)
-    : table_(table), fieldName_(std::move(fieldName)), index_(table.AddField(*this))
-{
-}
+    : table_(table), fieldName_(std::move(fieldName)), index_(table.AddField(*this)) {}
 
-double TFloatField::AsFloat() const
-{
+double TFloatField::AsFloat() const {
     return table_.CurrentAsFloat(index_);
 }
 
-bool TFloatField::IsNull() const
-{
+bool TFloatField::IsNull() const {
     return table_.CurrentIsNull(index_);
 }
 
-void TFloatField::SetAsFloat(double value)
-{
+void TFloatField::SetAsFloat(double value) {
     table_.WriteCurrent(*this, value);
 }

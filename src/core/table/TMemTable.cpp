@@ -13,13 +13,11 @@
 
 namespace {
 
-[[noreturn]] void ListIndexError(long long index)
-{
+[[noreturn]] void ListIndexError(long long index) {
     throw EListError("List index out of bounds (" + std::to_string(index) + ")");
 }
 
-bool SameText(std::string_view a, std::string_view b) noexcept
-{
+bool SameText(std::string_view a, std::string_view b) noexcept {
     const auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
     return std::ranges::equal(a, b, [&](char x, char y) { return lower(x) == lower(y); });
 }
@@ -28,8 +26,7 @@ bool SameText(std::string_view a, std::string_view b) noexcept
 
 TMemTable::TMemTable(std::string name) : name_(std::move(name)) {}
 
-TMemTable::~TMemTable()
-{
+TMemTable::~TMemTable() {
     Close();
     // Observers outlive the table only detached, never pointing at it.
     while (!dataSources_.empty()) {
@@ -40,8 +37,7 @@ TMemTable::~TMemTable()
     }
 }
 
-void TMemTable::Open()
-{
+void TMemTable::Open() {
     if (Active())
         return;
     records_.Reset(FieldCount());
@@ -52,8 +48,7 @@ void TMemTable::Open()
     Notify(TDataEvent::deDataSetChange);
 }
 
-void TMemTable::Close()
-{
+void TMemTable::Close() {
     if (!Active())
         return;
     Cancel();
@@ -62,16 +57,14 @@ void TMemTable::Close()
     MoveTo(-1);
 }
 
-void TMemTable::Append()
-{
+void TMemTable::Append() {
     CheckBrowseMode();
     insertBuffer_ = TRecordStore::TRecord{};
     SetState(TDataSetState::dsInsert);
     Notify(TDataEvent::deDataSetChange);
 }
 
-void TMemTable::Post()
-{
+void TMemTable::Post() {
     if (state_ != TDataSetState::dsInsert)
         DatabaseError("Dataset not in edit or insert mode");
     Notify(TDataEvent::deUpdateRecord);
@@ -86,8 +79,7 @@ void TMemTable::Post()
     Notify(TDataEvent::deDataSetChange);
 }
 
-void TMemTable::Cancel()
-{
+void TMemTable::Cancel() {
     if (state_ != TDataSetState::dsInsert)
         return;
     Notify(TDataEvent::deCheckBrowseMode);
@@ -97,34 +89,29 @@ void TMemTable::Cancel()
     Notify(TDataEvent::deDataSetChange);
 }
 
-int TMemTable::FieldCount() const noexcept
-{
+int TMemTable::FieldCount() const noexcept {
     return static_cast<int>(fields_.size());
 }
 
-TFloatField& TMemTable::Fields(int index)
-{
+TFloatField& TMemTable::Fields(int index) {
     if (index < 0 || index >= FieldCount())
         ListIndexError(index);
     return *fields_[static_cast<std::size_t>(index)];
 }
 
-TFloatField& TMemTable::FieldByName(std::string_view name)
-{
+TFloatField& TMemTable::FieldByName(std::string_view name) {
     for (TFloatField* field : fields_)
         if (SameText(field->FieldName(), name))
             return *field;
     DatabaseError("Field '" + std::string(name) + "' not found");
 }
 
-void TMemTable::First()
-{
+void TMemTable::First() {
     CheckBrowseMode();
     MoveTo(records_.Count() == 0 ? -1 : 0);
 }
 
-void TMemTable::Next()
-{
+void TMemTable::Next() {
     CheckBrowseMode();
     if (recNo_ + 1 < static_cast<TBookmark>(records_.Count()))
         MoveTo(recNo_ + 1);
@@ -132,18 +119,15 @@ void TMemTable::Next()
         eof_ = true;
 }
 
-bool TMemTable::Eof() const noexcept
-{
+bool TMemTable::Eof() const noexcept {
     return eof_;
 }
 
-TMemTable::TBookmark TMemTable::GetBookmark() const noexcept
-{
+TMemTable::TBookmark TMemTable::GetBookmark() const noexcept {
     return state_ == TDataSetState::dsBrowse ? recNo_ : -1;
 }
 
-void TMemTable::GotoBookmark(TBookmark bookmark)
-{
+void TMemTable::GotoBookmark(TBookmark bookmark) {
     if (bookmark < 0)
         return;
     CheckActive();
@@ -153,15 +137,13 @@ void TMemTable::GotoBookmark(TBookmark bookmark)
     MoveTo(bookmark);
 }
 
-void TMemTable::DisableControls()
-{
+void TMemTable::DisableControls() {
     if (disableCount_ == 0)
         disableState_ = state_;
     ++disableCount_;
 }
 
-void TMemTable::EnableControls()
-{
+void TMemTable::EnableControls() {
     if (disableCount_ == 0 || --disableCount_ > 0)
         return;
     if (disableState_ != state_)
@@ -170,31 +152,26 @@ void TMemTable::EnableControls()
         Notify(TDataEvent::deDataSetChange);
 }
 
-bool TMemTable::ControlsDisabled() const noexcept
-{
+bool TMemTable::ControlsDisabled() const noexcept {
     return disableCount_ > 0;
 }
 
-std::size_t TMemTable::RecordCount() const noexcept
-{
+std::size_t TMemTable::RecordCount() const noexcept {
     // The records of a closed table are gone, even while its closing is being told.
     return Active() ? records_.Count() : 0;
 }
 
-bool TMemTable::StoredIsNull(std::size_t record, int field) const
-{
+bool TMemTable::StoredIsNull(std::size_t record, int field) const {
     CheckStored(record, field);
     return records_.IsNull(record, field);
 }
 
-double TMemTable::StoredAsFloat(std::size_t record, int field) const
-{
+double TMemTable::StoredAsFloat(std::size_t record, int field) const {
     CheckStored(record, field);
     return records_.AsFloat(record, field);
 }
 
-int TMemTable::AddField(TFloatField& field)
-{
+int TMemTable::AddField(TFloatField& field) {
     if (Active())
         DatabaseError("Cannot perform this operation on an open dataset");
     if (FieldCount() == TRecordStore::kMaxFields)
@@ -203,22 +180,19 @@ int TMemTable::AddField(TFloatField& field)
     return FieldCount() - 1;
 }
 
-bool TMemTable::CurrentIsNull(int field) const noexcept
-{
+bool TMemTable::CurrentIsNull(int field) const noexcept {
     if (state_ == TDataSetState::dsInsert)
         return insertBuffer_.IsNull(field);
     return recNo_ < 0 || records_.IsNull(static_cast<std::size_t>(recNo_), field);
 }
 
-double TMemTable::CurrentAsFloat(int field) const noexcept
-{
+double TMemTable::CurrentAsFloat(int field) const noexcept {
     if (state_ == TDataSetState::dsInsert)
         return insertBuffer_.AsFloat(field);
     return recNo_ < 0 ? 0.0 : records_.AsFloat(static_cast<std::size_t>(recNo_), field);
 }
 
-void TMemTable::WriteCurrent(TFloatField& field, double value)
-{
+void TMemTable::WriteCurrent(TFloatField& field, double value) {
     if (state_ != TDataSetState::dsInsert)
         DatabaseError("Dataset is not in edit mode.");
     insertBuffer_.Set(field.Index(), value);
@@ -226,13 +200,11 @@ void TMemTable::WriteCurrent(TFloatField& field, double value)
     Notify(TDataEvent::deFieldChange, &field);
 }
 
-void TMemTable::AddDataSource(TDataSource& source)
-{
+void TMemTable::AddDataSource(TDataSource& source) {
     dataSources_.push_back(&source);
 }
 
-void TMemTable::RemoveDataSource(TDataSource& source) noexcept
-{
+void TMemTable::RemoveDataSource(TDataSource& source) noexcept {
     const auto found = std::ranges::find(dataSources_, &source);
     if (found == dataSources_.end())
         return;
@@ -245,8 +217,7 @@ void TMemTable::RemoveDataSource(TDataSource& source) noexcept
     }
 }
 
-void TMemTable::Notify(TDataEvent event, TFloatField* field)
-{
+void TMemTable::Notify(TDataEvent event, TFloatField* field) {
     if (disableCount_ > 0)
         return;
     ++dispatchDepth_;
@@ -259,16 +230,14 @@ void TMemTable::Notify(TDataEvent event, TFloatField* field)
     EndDispatch();
 }
 
-void TMemTable::NotifyEach(TDataEvent event, TFloatField* field)
-{
+void TMemTable::NotifyEach(TDataEvent event, TFloatField* field) {
     // By index: an observer may attach or detach observers while it is told.
     for (std::size_t i = 0; i < dataSources_.size(); ++i)
         if (TDataSource* source = dataSources_[i]; source != nullptr && source->Listens(event))
             source->DataEvent(event, field);
 }
 
-void TMemTable::EndDispatch() noexcept
-{
+void TMemTable::EndDispatch() noexcept {
     // Only after a detach: a load sends sixteen notifications per record.
     if (--dispatchDepth_ == 0 && detachedDuringDispatch_) {
         std::erase(dataSources_, nullptr);
@@ -276,8 +245,7 @@ void TMemTable::EndDispatch() noexcept
     }
 }
 
-void TMemTable::SetState(TDataSetState state)
-{
+void TMemTable::SetState(TDataSetState state) {
     if (state_ == state)
         return;
     state_ = state;
@@ -285,14 +253,12 @@ void TMemTable::SetState(TDataSetState state)
     Notify(TDataEvent::deStateChange);
 }
 
-void TMemTable::CheckActive() const
-{
+void TMemTable::CheckActive() const {
     if (!Active())
         DatabaseError("Cannot perform this operation on a closed dataset");
 }
 
-void TMemTable::CheckBrowseMode()
-{
+void TMemTable::CheckBrowseMode() {
     CheckActive();
     Notify(TDataEvent::deCheckBrowseMode);
     if (state_ != TDataSetState::dsInsert)
@@ -303,8 +269,7 @@ void TMemTable::CheckBrowseMode()
         Cancel();
 }
 
-void TMemTable::StoreCurrent()
-{
+void TMemTable::StoreCurrent() {
     try {
         records_.Add(insertBuffer_);
     } catch (const std::bad_alloc&) {
@@ -313,21 +278,18 @@ void TMemTable::StoreCurrent()
     MoveTo(static_cast<TBookmark>(records_.Count()) - 1);
 }
 
-void TMemTable::MoveTo(TBookmark record) noexcept
-{
+void TMemTable::MoveTo(TBookmark record) noexcept {
     recNo_ = record;
     eof_ = record < 0;
 }
 
-void TMemTable::CheckStored(std::size_t record, int field) const
-{
+void TMemTable::CheckStored(std::size_t record, int field) const {
     if (record >= RecordCount())
         ListIndexError(static_cast<long long>(record));
     if (field < 0 || field >= FieldCount())
         ListIndexError(field);
 }
 
-void TMemTable::DatabaseError(const std::string& text) const
-{
+void TMemTable::DatabaseError(const std::string& text) const {
     throw EDatabaseError(name_.empty() ? text : name_ + ": " + text);
 }

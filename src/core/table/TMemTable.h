@@ -37,7 +37,7 @@ public:
 
     // --- fields ---
     int FieldCount() const noexcept;
-    TFloatField& Fields(int index);                 // EListError "List index out of bounds (%d)"
+    TFloatField& Fields(int index);                  // EListError "List index out of bounds (%d)"
     TFloatField& FieldByName(std::string_view name); // case-insensitive; EDatabaseError
     // Fields are added by constructing TFloatField objects on a closed table, at
     // most TRecordStore::kMaxFields of them.
@@ -48,9 +48,9 @@ public:
     void First();
     void Next();
     bool Eof() const noexcept;
-    using TBookmark = std::ptrdiff_t; // index of a stored record, or -1 for none
-    TBookmark GetBookmark() const noexcept;      // -1 unless a stored record is current
-    void GotoBookmark(TBookmark bookmark);       // -1: stays where it is
+    using TBookmark = std::ptrdiff_t;       // index of a stored record, or -1 for none
+    TBookmark GetBookmark() const noexcept; // -1 unless a stored record is current
+    void GotoBookmark(TBookmark bookmark);  // -1: stays where it is
     // Counted suspension of notifications; the outermost resume reports what changed.
     void DisableControls();
     void EnableControls();

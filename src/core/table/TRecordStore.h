@@ -24,8 +24,7 @@ public:
 
         bool IsNull(int field) const noexcept { return ((nulls >> field) & 1u) != 0; }
         double AsFloat(int field) const noexcept { return IsNull(field) ? 0.0 : values[field]; }
-        void Set(int field, double value) noexcept
-        {
+        void Set(int field, double value) noexcept {
             values[field] = value;
             nulls = static_cast<TNullMask>(nulls & ~(1u << field));
         }

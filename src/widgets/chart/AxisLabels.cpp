@@ -17,8 +17,7 @@ constexpr double kMaxStepRatio = 2147483647.0;
 // Two ends closer than this get one label.
 constexpr double kMinLabelledRange = 1e-10;
 
-double RoundHalfEven(double value)
-{
+double RoundHalfEven(double value) {
     return std::nearbyint(value);
 }
 
@@ -27,8 +26,7 @@ double RoundHalfEven(double value)
 // just short of a whole number through rounding (3 / 0.1 gives 29.999...)
 // still reaches that number, so an upper end that is a multiple of the step
 // gets its label.
-double FirstLabel(double upper, double step)
-{
+double FirstLabel(double upper, double step) {
     const double tolerance = kLabelTolerance * std::max(1.0, std::abs(upper));
     double quotient = std::trunc(upper / step);
     if ((quotient + 1.0) * step <= upper + tolerance)
@@ -45,12 +43,12 @@ struct DecimalDigits {
     int exponent = 0;
 };
 
-DecimalDigits ToDecimalDigits(double magnitude)
-{
+DecimalDigits ToDecimalDigits(double magnitude) {
     std::array<char, 40> buffer{};
-    const auto result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, std::chars_format::scientific, 16);
-    const std::string_view text(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                      std::chars_format::scientific, 16);
+    const std::string_view text(buffer.data(),
+                                static_cast<std::size_t>(result.ptr - buffer.data()));
     const std::size_t e = text.find('e');
     DecimalDigits decimal;
     decimal.digits.reserve(17);
@@ -62,8 +60,7 @@ DecimalDigits ToDecimalDigits(double magnitude)
     return decimal;
 }
 
-void IncrementDigits(std::string& digits)
-{
+void IncrementDigits(std::string& digits) {
     for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
         if (*it != '9') {
             ++*it;
@@ -75,14 +72,14 @@ void IncrementDigits(std::string& digits)
 }
 
 // |value| times 1000, rounded half away from zero in decimal, as digits.
-std::string ThousandthsOf(double magnitude)
-{
+std::string ThousandthsOf(double magnitude) {
     const DecimalDigits decimal = ToDecimalDigits(magnitude);
     const int keep = decimal.exponent + 4; // digits down to the thousandths
     std::string kept;
     bool roundUp = false;
     if (keep >= static_cast<int>(decimal.digits.size())) {
-        kept = decimal.digits + std::string(static_cast<std::size_t>(keep) - decimal.digits.size(), '0');
+        kept = decimal.digits +
+               std::string(static_cast<std::size_t>(keep) - decimal.digits.size(), '0');
     } else if (keep >= 0) {
         kept = decimal.digits.substr(0, static_cast<std::size_t>(keep));
         roundUp = decimal.digits[static_cast<std::size_t>(keep)] >= '5';
@@ -92,8 +89,7 @@ std::string ThousandthsOf(double magnitude)
     return kept;
 }
 
-QString Grouped(std::string_view digits, const QString& separator)
-{
+QString Grouped(std::string_view digits, const QString& separator) {
     QString text;
     for (std::size_t i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % 3 == 0)
@@ -105,8 +101,7 @@ QString Grouped(std::string_view digits, const QString& separator)
 
 } // namespace
 
-double NextLabelStep(double step)
-{
+double NextLabelStep(double step) {
     if (step >= 10.0)
         return 10.0 * NextLabelStep(step / 10.0);
     if (step < 1.0)
@@ -118,11 +113,11 @@ double NextLabelStep(double step)
     return 10.0;
 }
 
-double LabelStep(AxisRange range, double increment, int axisLength, int labelSize)
-{
-    const double room = labelSize == 0
-        ? 1.0
-        : RoundHalfEven(axisLength / (labelSize + RoundHalfEven(labelSize * 10 / 100.0)));
+double LabelStep(AxisRange range, double increment, int axisLength, int labelSize) {
+    const double room =
+        labelSize == 0
+            ? 1.0
+            : RoundHalfEven(axisLength / (labelSize + RoundHalfEven(labelSize * 10 / 100.0)));
     if (room < 1.0)
         return kMinLabelStep;
     const double span = range.Maximum - range.Minimum;
@@ -132,8 +127,7 @@ double LabelStep(AxisRange range, double increment, int axisLength, int labelSiz
     return std::max(step, kMinLabelStep);
 }
 
-std::vector<double> LabelValues(AxisRange range, double step)
-{
+std::vector<double> LabelValues(AxisRange range, double step) {
     const double lower = range.Minimum;
     const double upper = range.Maximum;
     const double first = PrintSame(lower, upper) ? upper : FirstLabel(upper, step);
@@ -146,17 +140,17 @@ std::vector<double> LabelValues(AxisRange range, double step)
     return values;
 }
 
-bool PrintSame(double a, double b)
-{
+bool PrintSame(double a, double b) {
     std::array<char, 32> textA{};
     std::array<char, 32> textB{};
-    const auto endA = std::to_chars(textA.data(), textA.data() + textA.size(), a, std::chars_format::general, 15);
-    const auto endB = std::to_chars(textB.data(), textB.data() + textB.size(), b, std::chars_format::general, 15);
+    const auto endA =
+        std::to_chars(textA.data(), textA.data() + textA.size(), a, std::chars_format::general, 15);
+    const auto endB =
+        std::to_chars(textB.data(), textB.data() + textB.size(), b, std::chars_format::general, 15);
     return std::string_view(textA.data(), endA.ptr) == std::string_view(textB.data(), endB.ptr);
 }
 
-QString FormatLabel(double value, const QLocale& locale)
-{
+QString FormatLabel(double value, const QLocale& locale) {
     if (std::isnan(value))
         return QStringLiteral("NAN");
     if (std::isinf(value))
@@ -176,6 +170,7 @@ QString FormatLabel(double value, const QLocale& locale)
         text += QLatin1Char('-');
     text += Grouped(whole, locale.groupSeparator());
     if (!decimals.empty())
-        text += locale.decimalPoint() + QString::fromLatin1(decimals.data(), static_cast<qsizetype>(decimals.size()));
+        text += locale.decimalPoint() +
+                QString::fromLatin1(decimals.data(), static_cast<qsizetype>(decimals.size()));
     return text;
 }

@@ -15,9 +15,9 @@ public:
     int Length() const noexcept;
 
     // The exact position of a value, not rounded; NaN for a NaN value.
-    double ToPixelF(double value) const noexcept
-    {
-        return pixelsPerValue_ == 0.0 ? middle_ : start_ + (value - range_.Minimum) * pixelsPerValue_;
+    double ToPixelF(double value) const noexcept {
+        return pixelsPerValue_ == 0.0 ? middle_
+                                      : start_ + (value - range_.Minimum) * pixelsPerValue_;
     }
     // The pixel of a value: rounded to the nearest pixel, a half to the even one,
     // and kept within +-kPixelLimit so far-away values stay representable.

@@ -6,13 +6,11 @@
 
 namespace {
 
-int TitleBand(const QString& title, const QFontMetrics& metrics)
-{
+int TitleBand(const QString& title, const QFontMetrics& metrics) {
     return title.isEmpty() ? 0 : metrics.height() + ChartLayout::kTextGap;
 }
 
-AxisLayout LabelledAxis(AxisScale scale, double increment, int labelSize, const QLocale& locale)
-{
+AxisLayout LabelledAxis(AxisScale scale, double increment, int labelSize, const QLocale& locale) {
     const double step = LabelStep(scale.Range(), increment, scale.Length(), labelSize);
     AxisLayout axis{scale, LabelValues(scale.Range(), step), {}};
     for (const double value : axis.Values)
@@ -20,8 +18,7 @@ AxisLayout LabelledAxis(AxisScale scale, double increment, int labelSize, const 
     return axis;
 }
 
-int WidestText(const QStringList& texts, const QFontMetrics& metrics)
-{
+int WidestText(const QStringList& texts, const QFontMetrics& metrics) {
     int widest = 0;
     for (const QString& text : texts)
         widest = std::max(widest, metrics.horizontalAdvance(text));
@@ -32,8 +29,7 @@ int WidestText(const QStringList& texts, const QFontMetrics& metrics)
 
 ChartLayout ChartLayout::Compute(QSize size, const QFontMetrics& metrics, const TChartAxis& bottom,
                                  AxisRange bottomRange, const TChartAxis& left, AxisRange leftRange,
-                                 const QLocale& locale)
-{
+                                 const QLocale& locale) {
     const int marginX = size.width() * kMarginPercentX / 100;
     const int marginY = size.height() * kMarginPercentY / 100;
     const int lineHeight = metrics.height();
@@ -42,14 +38,17 @@ ChartLayout ChartLayout::Compute(QSize size, const QFontMetrics& metrics, const 
     const int top = marginY;
     const int right = size.width() - 1 - marginX;
     const int lowest = std::max(top, size.height() - 1 - marginY - bottomBand);
-    const AxisLayout leftAxis = LabelledAxis(AxisScale(leftRange, lowest, top), left.Increment, lineHeight, locale);
+    const AxisLayout leftAxis =
+        LabelledAxis(AxisScale(leftRange, lowest, top), left.Increment, lineHeight, locale);
 
-    const int leftBand = TitleBand(left.Title, metrics) + WidestText(leftAxis.Texts, metrics) + kTextGap + kTickStrip;
+    const int leftBand = TitleBand(left.Title, metrics) + WidestText(leftAxis.Texts, metrics) +
+                         kTextGap + kTickStrip;
     const int leftmost = std::min(right, marginX + leftBand);
-    const int endLabelWidth = std::max(metrics.horizontalAdvance(FormatLabel(bottomRange.Minimum, locale)),
-                                       metrics.horizontalAdvance(FormatLabel(bottomRange.Maximum, locale)));
-    const AxisLayout bottomAxis =
-        LabelledAxis(AxisScale(bottomRange, leftmost, right), bottom.Increment, endLabelWidth, locale);
+    const int endLabelWidth =
+        std::max(metrics.horizontalAdvance(FormatLabel(bottomRange.Minimum, locale)),
+                 metrics.horizontalAdvance(FormatLabel(bottomRange.Maximum, locale)));
+    const AxisLayout bottomAxis = LabelledAxis(AxisScale(bottomRange, leftmost, right),
+                                               bottom.Increment, endLabelWidth, locale);
 
     const QRect inside(QPoint(marginX, marginY), QPoint(right, size.height() - 1 - marginY));
     return {inside, QRect(QPoint(leftmost, top), QPoint(right, lowest)), bottomAxis, leftAxis};

@@ -13,8 +13,7 @@ namespace {
 const QColor kBlack(0, 0, 0);
 const QColor kGrey(128, 128, 128);
 
-std::vector<int> LabelPixels(const AxisLayout& axis)
-{
+std::vector<int> LabelPixels(const AxisLayout& axis) {
     std::vector<int> pixels;
     for (const double value : axis.Values)
         pixels.push_back(axis.Scale.ToPixel(value));
@@ -22,8 +21,7 @@ std::vector<int> LabelPixels(const AxisLayout& axis)
 }
 
 // The pixels of the minor ticks: evenly between each two neighbouring labels.
-std::vector<int> MinorTickPixels(const AxisLayout& axis)
-{
+std::vector<int> MinorTickPixels(const AxisLayout& axis) {
     std::vector<int> pixels;
     constexpr int parts = ChartLayout::kMinorTicks + 1;
     for (std::size_t i = 1; i < axis.Values.size(); ++i)
@@ -35,8 +33,7 @@ std::vector<int> MinorTickPixels(const AxisLayout& axis)
     return pixels;
 }
 
-void DrawGrid(QPainter& painter, const ChartLayout& layout)
-{
+void DrawGrid(QPainter& painter, const ChartLayout& layout) {
     QPen dotted(kGrey, 0);
     dotted.setDashPattern({1.0, 1.0});
     painter.setPen(dotted);
@@ -47,19 +44,18 @@ void DrawGrid(QPainter& painter, const ChartLayout& layout)
         painter.drawLine(plot.left(), y, plot.right(), y);
 }
 
-void DrawFrameAndAxisLines(QPainter& painter, const QRect& plot)
-{
+void DrawFrameAndAxisLines(QPainter& painter, const QRect& plot) {
     painter.fillRect(QRect(plot.left(), plot.top(), plot.width(), 1), kBlack);
     painter.fillRect(QRect(plot.right(), plot.top(), 1, plot.height()), kBlack);
     painter.fillRect(QRect(plot.left(), plot.bottom(), plot.width(), 1), kBlack);
     painter.fillRect(QRect(plot.left(), plot.top(), 1, plot.height()), kBlack);
     constexpr int line = ChartLayout::kAxisLineWidth;
-    painter.fillRect(QRect(plot.left() - line, plot.bottom() + 1, plot.width() + line, line), kBlack);
+    painter.fillRect(QRect(plot.left() - line, plot.bottom() + 1, plot.width() + line, line),
+                     kBlack);
     painter.fillRect(QRect(plot.left() - line, plot.top(), line, plot.height() + line), kBlack);
 }
 
-void DrawTicks(QPainter& painter, const ChartLayout& layout)
-{
+void DrawTicks(QPainter& painter, const ChartLayout& layout) {
     const QRect& plot = layout.Plot;
     const int below = plot.bottom() + 1 + ChartLayout::kAxisLineWidth;
     const int beside = plot.left() - ChartLayout::kAxisLineWidth;
@@ -68,19 +64,20 @@ void DrawTicks(QPainter& painter, const ChartLayout& layout)
     for (const int x : MinorTickPixels(layout.Bottom))
         painter.fillRect(QRect(x, below, 1, ChartLayout::kMinorTickLength), kGrey);
     for (const int y : LabelPixels(layout.Left))
-        painter.fillRect(QRect(beside - ChartLayout::kTickLength, y, ChartLayout::kTickLength, 1), kGrey);
+        painter.fillRect(QRect(beside - ChartLayout::kTickLength, y, ChartLayout::kTickLength, 1),
+                         kGrey);
     for (const int y : MinorTickPixels(layout.Left))
-        painter.fillRect(QRect(beside - ChartLayout::kMinorTickLength, y, ChartLayout::kMinorTickLength, 1), kGrey);
+        painter.fillRect(
+            QRect(beside - ChartLayout::kMinorTickLength, y, ChartLayout::kMinorTickLength, 1),
+            kGrey);
 }
 
 // The labels' text rows start below the ticks; the bottom title follows them.
-int BottomLabelsTop(const QRect& plot)
-{
+int BottomLabelsTop(const QRect& plot) {
     return plot.bottom() + 1 + ChartLayout::kTickStrip + ChartLayout::kTextGap;
 }
 
-void DrawLabels(QPainter& painter, const ChartLayout& layout, const QFontMetrics& metrics)
-{
+void DrawLabels(QPainter& painter, const ChartLayout& layout, const QFontMetrics& metrics) {
     painter.setPen(kBlack);
     const int baseline = BottomLabelsTop(layout.Plot) + metrics.ascent();
     const std::vector<int> xs = LabelPixels(layout.Bottom);
@@ -92,18 +89,19 @@ void DrawLabels(QPainter& painter, const ChartLayout& layout, const QFontMetrics
     const std::vector<int> ys = LabelPixels(layout.Left);
     for (std::size_t i = 0; i < ys.size(); ++i) {
         const QString& text = layout.Left.Texts[static_cast<qsizetype>(i)];
-        painter.drawText(rightEdge - metrics.horizontalAdvance(text), ys[i] - metrics.height() / 2 + metrics.ascent(),
-                         text);
+        painter.drawText(rightEdge - metrics.horizontalAdvance(text),
+                         ys[i] - metrics.height() / 2 + metrics.ascent(), text);
     }
 }
 
-void DrawTitles(QPainter& painter, const ChartLayout& layout, const ChartLook& look, const QFontMetrics& metrics)
-{
+void DrawTitles(QPainter& painter, const ChartLayout& layout, const ChartLook& look,
+                const QFontMetrics& metrics) {
     painter.setPen(kBlack);
     const QRect& plot = layout.Plot;
-    const int bottomBaseline = BottomLabelsTop(plot) + metrics.height() + ChartLayout::kTextGap + metrics.ascent();
-    painter.drawText(plot.center().x() - metrics.horizontalAdvance(look.BottomTitle) / 2, bottomBaseline,
-                     look.BottomTitle);
+    const int bottomBaseline =
+        BottomLabelsTop(plot) + metrics.height() + ChartLayout::kTextGap + metrics.ascent();
+    painter.drawText(plot.center().x() - metrics.horizontalAdvance(look.BottomTitle) / 2,
+                     bottomBaseline, look.BottomTitle);
 
     painter.save();
     painter.translate(layout.Inside.left() + metrics.ascent(), plot.center().y());
@@ -115,12 +113,12 @@ void DrawTitles(QPainter& painter, const ChartLayout& layout, const ChartLook& l
 } // namespace
 
 void RenderChart(QImage& frame, const ChartLayout& layout, const ChartLook& look,
-                 const std::vector<const TLineSeries*>& series)
-{
+                 const std::vector<const TLineSeries*>& series) {
     frame.fill(look.Background);
     std::vector<ReducedCurve> curves;
     for (const TLineSeries* one : series)
-        curves.push_back(ReduceCurve(one->Points(), layout.Bottom.Scale, layout.Left.Scale, layout.Plot));
+        curves.push_back(
+            ReduceCurve(one->Points(), layout.Bottom.Scale, layout.Left.Scale, layout.Plot));
 
     QPainter painter(&frame);
     painter.setFont(look.Font);
@@ -140,5 +138,6 @@ void RenderChart(QImage& frame, const ChartLayout& layout, const ChartLook& look
     painter.end();
 
     for (std::size_t i = 0; i < series.size(); ++i)
-        PaintMarkers(frame, layout.Plot, curves[i].Markers, series[i]->PointerStyle, series[i]->SeriesColor);
+        PaintMarkers(frame, layout.Plot, curves[i].Markers, series[i]->PointerStyle,
+                     series[i]->SeriesColor);
 }

@@ -27,8 +27,7 @@ struct Clipped {
     double leave;
 };
 
-std::optional<Clipped> ClipSegment(QPointF a, QPointF b, const QRectF& box)
-{
+std::optional<Clipped> ClipSegment(QPointF a, QPointF b, const QRectF& box) {
     const double dx = b.x() - a.x();
     const double dy = b.y() - a.y();
     const std::array<double, 4> towards = {-dx, dx, -dy, dy};
@@ -52,19 +51,18 @@ std::optional<Clipped> ClipSegment(QPointF a, QPointF b, const QRectF& box)
     return clipped;
 }
 
-QPointF Along(QPointF a, QPointF b, double t)
-{
+QPointF Along(QPointF a, QPointF b, double t) {
     return a + t * (b - a);
 }
 
-QPoint Rounded(QPointF point)
-{
-    return {static_cast<int>(std::nearbyint(point.x())), static_cast<int>(std::nearbyint(point.y()))};
+QPoint Rounded(QPointF point) {
+    return {static_cast<int>(std::nearbyint(point.x())),
+            static_cast<int>(std::nearbyint(point.y()))};
 }
 
 // Cuts a run's polyline into the pieces that lie within the box.
-void AddClippedPieces(const std::vector<Vertex>& run, const QRectF& box, std::vector<QPolygon>& lines)
-{
+void AddClippedPieces(const std::vector<Vertex>& run, const QRectF& box,
+                      std::vector<QPolygon>& lines) {
     QPolygon piece;
     const auto finishPiece = [&] {
         if (piece.size() >= 2)
@@ -93,8 +91,7 @@ void AddClippedPieces(const std::vector<Vertex>& run, const QRectF& box, std::ve
 // Collects the reduced vertices of one run of points without a break.
 class RunReducer {
 public:
-    void Add(const Vertex& v, std::int64_t column)
-    {
+    void Add(const Vertex& v, std::int64_t column) {
         if (count_ > 0 && column != column_)
             FlushColumn();
         column_ = column;
@@ -109,16 +106,14 @@ public:
     }
 
     // Ends the run: its vertices go out as clipped pieces of line.
-    void Finish(const QRectF& box, std::vector<QPolygon>& lines)
-    {
+    void Finish(const QRectF& box, std::vector<QPolygon>& lines) {
         FlushColumn();
         AddClippedPieces(vertices_, box, lines);
         vertices_.clear();
     }
 
 private:
-    void FlushColumn()
-    {
+    void FlushColumn() {
         if (count_ == 0)
             return;
         std::array<Vertex, 4> kept = {first_, minY_, maxY_, last_};
@@ -141,15 +136,13 @@ class MarkerCollector {
 public:
     explicit MarkerCollector(const QRect& plot)
         : area_(plot.adjusted(-kMarkerReach, -kMarkerReach, kMarkerReach, kMarkerReach)),
-          seen_(static_cast<std::size_t>(std::max(area_.height(), 0)), 0)
-    {
-    }
+          seen_(static_cast<std::size_t>(std::max(area_.height(), 0)), 0) {}
 
     // A point at pixel column `column` and at the unrounded height y.
-    void Add(double column, double y)
-    {
+    void Add(double column, double y) {
         const double row = std::nearbyint(y);
-        if (column < area_.left() || column > area_.right() || row < area_.top() || row > area_.bottom())
+        if (column < area_.left() || column > area_.right() || row < area_.top() ||
+            row > area_.bottom())
             return;
         const QPoint pixel(static_cast<int>(column), static_cast<int>(row));
         if (pixel.x() != column_) {
@@ -167,7 +160,8 @@ public:
 
 private:
     QRect area_;
-    std::vector<std::uint32_t> seen_; // per row: the stamp of the last column that had a marker there
+    std::vector<std::uint32_t>
+        seen_; // per row: the stamp of the last column that had a marker there
     std::uint32_t stamp_ = 1;
     int column_ = 0;
     std::vector<QPoint> markers_;
@@ -175,15 +169,16 @@ private:
 
 } // namespace
 
-ReducedCurve ReduceCurve(const PointChunks& points, const AxisScale& bottom, const AxisScale& left, const QRect& plot)
-{
+ReducedCurve ReduceCurve(const PointChunks& points, const AxisScale& bottom, const AxisScale& left,
+                         const QRect& plot) {
     const AxisRange visible = bottom.Range();
     std::size_t first = points.LowerBoundX(visible.Minimum);
     std::size_t last = points.UpperBoundX(visible.Maximum);
     first = first > 0 ? first - 1 : first;
     last = std::min(points.Size(), last + 1);
 
-    const QRectF box(QPointF(plot.left() - 1, plot.top() - 1), QPointF(plot.right() + 1, plot.bottom() + 1));
+    const QRectF box(QPointF(plot.left() - 1, plot.top() - 1),
+                     QPointF(plot.right() + 1, plot.bottom() + 1));
     ReducedCurve curve;
     RunReducer run;
     MarkerCollector markers(plot);

@@ -30,4 +30,5 @@ struct ReducedCurve {
 //   pixel column are reduced to the first, the lowest, the highest and the last
 //   of them, which draws the same pixels as every segment between them;
 // - every point with a colour gets a marker, once per distinct pixel.
-ReducedCurve ReduceCurve(const PointChunks& points, const AxisScale& bottom, const AxisScale& left, const QRect& plot);
+ReducedCurve ReduceCurve(const PointChunks& points, const AxisScale& bottom, const AxisScale& left,
+                         const QRect& plot);

@@ -19,8 +19,7 @@ struct Cell {
     QRgb rgb;
 };
 
-std::vector<Cell> CellsOf(const MarkerSprite& sprite, QRgb fill)
-{
+std::vector<Cell> CellsOf(const MarkerSprite& sprite, QRgb fill) {
     std::vector<Cell> cells;
     for (int row = 0; row < 5; ++row)
         for (int col = 0; col < 5; ++col) {
@@ -33,8 +32,7 @@ std::vector<Cell> CellsOf(const MarkerSprite& sprite, QRgb fill)
 
 } // namespace
 
-const MarkerSprite& SpriteOf(TPointerStyle style) noexcept
-{
+const MarkerSprite& SpriteOf(TPointerStyle style) noexcept {
     switch (style) {
     case TPointerStyle::psDiamond:
         return kDiamond;
@@ -46,16 +44,17 @@ const MarkerSprite& SpriteOf(TPointerStyle style) noexcept
     return kRectangle;
 }
 
-void PaintMarkers(QImage& image, const QRect& clip, const std::vector<QPoint>& centres, TPointerStyle style,
-                  QColor color)
-{
+void PaintMarkers(QImage& image, const QRect& clip, const std::vector<QPoint>& centres,
+                  TPointerStyle style, QColor color) {
     Q_ASSERT(image.depth() == 32);
     const QRect area = clip & image.rect();
     const QRect wholeMarkers = area.adjusted(kReach, kReach, -kReach, -kReach);
     const std::vector<Cell> cells = CellsOf(SpriteOf(style), color.rgb());
     uchar* const bits = image.bits();
     const qsizetype bytesPerLine = image.bytesPerLine();
-    const auto pixel = [&](int x, int y) -> QRgb& { return reinterpret_cast<QRgb*>(bits + y * bytesPerLine)[x]; };
+    const auto pixel = [&](int x, int y) -> QRgb& {
+        return reinterpret_cast<QRgb*>(bits + y * bytesPerLine)[x];
+    };
     for (const QPoint& centre : centres) {
         if (wholeMarkers.contains(centre)) {
             for (const Cell& cell : cells)

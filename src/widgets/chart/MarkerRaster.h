@@ -22,5 +22,5 @@ const MarkerSprite& SpriteOf(TPointerStyle style) noexcept;
 
 // Draws a marker of `style` around each centre, in order, cut to `clip`.
 // `image` must hold 32-bit pixels (Format_RGB32 or Format_ARGB32*).
-void PaintMarkers(QImage& image, const QRect& clip, const std::vector<QPoint>& centres, TPointerStyle style,
-                  QColor color);
+void PaintMarkers(QImage& image, const QRect& clip, const std::vector<QPoint>& centres,
+                  TPointerStyle style, QColor color);

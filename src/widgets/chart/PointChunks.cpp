@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-void PointChunks::PushBack(double x, double y, bool hasColor)
-{
+void PointChunks::PushBack(double x, double y, bool hasColor) {
     const std::size_t offset = size_ & kChunkMask;
     if (offset == 0) {
         // Left uninitialised but for the colour bits: every x and y is written before it is read.
@@ -19,22 +18,19 @@ void PointChunks::PushBack(double x, double y, bool hasColor)
     ++size_;
 }
 
-void PointChunks::Clear() noexcept
-{
+void PointChunks::Clear() noexcept {
     chunks_ = std::vector<std::unique_ptr<Chunk>>();
     size_ = 0;
     released_ = 0;
 }
 
-void PointChunks::ReleaseBelow(std::size_t index) noexcept
-{
+void PointChunks::ReleaseBelow(std::size_t index) noexcept {
     const std::size_t whole = std::min(index >> kChunkBits, chunks_.size());
     for (; released_ < whole; ++released_)
         chunks_[released_].reset();
 }
 
-std::size_t PointChunks::LowerBoundX(double x) const noexcept
-{
+std::size_t PointChunks::LowerBoundX(double x) const noexcept {
     std::size_t first = 0;
     std::size_t count = size_;
     while (count > 0) {
@@ -49,8 +45,7 @@ std::size_t PointChunks::LowerBoundX(double x) const noexcept
     return first;
 }
 
-std::size_t PointChunks::UpperBoundX(double x) const noexcept
-{
+std::size_t PointChunks::UpperBoundX(double x) const noexcept {
     std::size_t first = 0;
     std::size_t count = size_;
     while (count > 0) {

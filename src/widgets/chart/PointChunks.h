@@ -30,14 +30,15 @@ public:
 
     double X(std::size_t i) const noexcept { return chunks_[i >> kChunkBits]->x[i & kChunkMask]; }
     double Y(std::size_t i) const noexcept { return chunks_[i >> kChunkBits]->y[i & kChunkMask]; }
-    bool HasColor(std::size_t i) const noexcept
-    {
+    bool HasColor(std::size_t i) const noexcept {
         const std::size_t offset = i & kChunkMask;
         return ((chunks_[i >> kChunkBits]->color[offset >> 6] >> (offset & 63)) & 1u) != 0;
     }
 
     // The order of X values: NaN (which no reader stores) before every number.
-    static bool XBefore(double a, double b) noexcept { return (std::isnan(a) && !std::isnan(b)) || a < b; }
+    static bool XBefore(double a, double b) noexcept {
+        return (std::isnan(a) && !std::isnan(b)) || a < b;
+    }
     // In a list sorted by XBefore: the first index whose X is not before x,
     // and the first index whose X is after x.
     std::size_t LowerBoundX(double x) const noexcept;

@@ -23,8 +23,7 @@ struct TChartAxis {
 
     // The range the axis shows: the data's while automatic (0 to 0 without
     // data), the fixed ends otherwise.
-    AxisRange Shown(std::optional<AxisRange> data) const
-    {
+    AxisRange Shown(std::optional<AxisRange> data) const {
         if (!Limits.Automatic)
             return {Limits.Minimum, Limits.Maximum};
         return data.value_or(AxisRange{});

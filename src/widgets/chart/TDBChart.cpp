@@ -31,8 +31,7 @@ struct BoundFields {
 
 } // namespace
 
-TDBChart::TDBChart(QWidget* parent) : QWidget(parent), font_(QStringLiteral("Liberation Sans"))
-{
+TDBChart::TDBChart(QWidget* parent) : QWidget(parent), font_(QStringLiteral("Liberation Sans")) {
     font_.setPixelSize(kFontPixels);
     setFocusPolicy(Qt::NoFocus);
     setContextMenuPolicy(Qt::PreventContextMenu);
@@ -41,48 +40,40 @@ TDBChart::TDBChart(QWidget* parent) : QWidget(parent), font_(QStringLiteral("Lib
 
 TDBChart::~TDBChart() = default;
 
-QString TDBChart::leftAxisTitle() const
-{
+QString TDBChart::leftAxisTitle() const {
     return leftAxis_.Title;
 }
 
-void TDBChart::setLeftAxisTitle(const QString& title)
-{
+void TDBChart::setLeftAxisTitle(const QString& title) {
     leftAxis_.Title = title;
     RequestRepaint();
 }
 
-QString TDBChart::bottomAxisTitle() const
-{
+QString TDBChart::bottomAxisTitle() const {
     return bottomAxis_.Title;
 }
 
-void TDBChart::setBottomAxisTitle(const QString& title)
-{
+void TDBChart::setBottomAxisTitle(const QString& title) {
     bottomAxis_.Title = title;
     RequestRepaint();
 }
 
-double TDBChart::leftAxisIncrement() const
-{
+double TDBChart::leftAxisIncrement() const {
     return leftAxis_.Increment;
 }
 
-void TDBChart::setLeftAxisIncrement(double increment)
-{
+void TDBChart::setLeftAxisIncrement(double increment) {
     leftAxis_.Increment = increment;
     RequestRepaint();
 }
 
-TLineSeries* TDBChart::AddSeries(std::unique_ptr<TLineSeries> series)
-{
+TLineSeries* TDBChart::AddSeries(std::unique_ptr<TLineSeries> series) {
     series_.push_back(SeriesSlot{std::move(series)});
     RequestRepaint();
     return series_.back().series.get();
 }
 
-void TDBChart::Loaded()
-{
+void TDBChart::Loaded() {
     for (SeriesSlot& slot : series_) {
         EmptySlot(slot);
         if (TMemTable* table = slot.series->DataSource) {
@@ -92,8 +83,7 @@ void TDBChart::Loaded()
     }
 }
 
-const TDBChartDataSource* TDBChart::ChartDataSource(const TMemTable& table) const
-{
+const TDBChartDataSource* TDBChart::ChartDataSource(const TMemTable& table) const {
     for (const auto& source : dataSources_)
         if (source->DataSet() == &table)
             return source.get();
@@ -102,8 +92,7 @@ const TDBChartDataSource* TDBChart::ChartDataSource(const TMemTable& table) cons
 
 // --- binding ---
 
-TDBChartDataSource& TDBChart::DataSourceFor(TMemTable& table)
-{
+TDBChartDataSource& TDBChart::DataSourceFor(TMemTable& table) {
     for (const auto& source : dataSources_)
         if (source->DataSet() == &table)
             return *source;
@@ -119,8 +108,7 @@ TDBChartDataSource& TDBChart::DataSourceFor(TMemTable& table)
     return *dataSources_.back();
 }
 
-void TDBChart::DataSourceStateChange(TDBChartDataSource& source)
-{
+void TDBChart::DataSourceStateChange(TDBChartDataSource& source) {
     TMemTable& table = *source.DataSet();
     switch (source.State()) {
     case TDataSetState::dsInactive:
@@ -141,16 +129,14 @@ void TDBChart::DataSourceStateChange(TDBChartDataSource& source)
     }
 }
 
-void TDBChart::DataSourceUpdateData(TDBChartDataSource& source)
-{
+void TDBChart::DataSourceUpdateData(TDBChartDataSource& source) {
     if (source.State() == TDataSetState::dsBrowse)
         RefreshDataSet(*source.DataSet(), nullptr);
     else
         source.WasActive = false;
 }
 
-void TDBChart::RefreshDataSet(TMemTable& table, const TLineSeries* only)
-{
+void TDBChart::RefreshDataSet(TMemTable& table, const TLineSeries* only) {
     if (refreshing_ || !table.Active())
         return;
     refreshing_ = true;
@@ -172,14 +158,14 @@ void TDBChart::RefreshDataSet(TMemTable& table, const TLineSeries* only)
 
 // Kept in a member that is reused: a load re-reads after every record, and
 // the refreshing flag keeps the list from being needed twice at a time.
-const std::vector<TDBChart::SeriesSlot*>& TDBChart::SeriesToRead(const TMemTable& table, const TLineSeries* only)
-{
+const std::vector<TDBChart::SeriesSlot*>& TDBChart::SeriesToRead(const TMemTable& table,
+                                                                 const TLineSeries* only) {
     std::vector<SeriesSlot*>& targets = reading_;
     targets.clear();
     for (SeriesSlot& slot : series_) {
-        const bool wanted = only != nullptr
-            ? slot.series.get() == only
-            : slot.series->DataSource == &table && !slot.series->YValueSource.empty();
+        const bool wanted = only != nullptr ? slot.series.get() == only
+                                            : slot.series->DataSource == &table &&
+                                                  !slot.series->YValueSource.empty();
         if (wanted)
             targets.push_back(&slot);
     }
@@ -189,8 +175,7 @@ const std::vector<TDBChart::SeriesSlot*>& TDBChart::SeriesToRead(const TMemTable
 // The records before recordsRead are unchanged since they were read: the
 // stored records of an open table are only ever added to, and a close empties
 // the series. So the points of the new records are all that is missing.
-void TDBChart::ReadNewRecords(TMemTable& table, const std::vector<SeriesSlot*>& targets)
-{
+void TDBChart::ReadNewRecords(TMemTable& table, const std::vector<SeriesSlot*>& targets) {
     for (SeriesSlot* slot : targets) {
         if (slot->xField < 0 || slot->yField < 0) {
             slot->xField = table.FieldByName(slot->series->XValueSource).Index();
@@ -213,8 +198,7 @@ void TDBChart::ReadNewRecords(TMemTable& table, const std::vector<SeriesSlot*>& 
 // The pass over the whole table, for when the series hold more than the table
 // now has: with the table's notifications suspended and its position kept,
 // both given back whatever happens.
-void TDBChart::ReadAllRecords(TMemTable& table, const std::vector<SeriesSlot*>& targets)
-{
+void TDBChart::ReadAllRecords(TMemTable& table, const std::vector<SeriesSlot*>& targets) {
     for (SeriesSlot* slot : targets)
         EmptySlot(*slot);
     table.DisableControls();
@@ -232,8 +216,7 @@ void TDBChart::ReadAllRecords(TMemTable& table, const std::vector<SeriesSlot*>& 
     giveBack();
 }
 
-void TDBChart::TraverseTable(TMemTable& table, const std::vector<SeriesSlot*>& targets)
-{
+void TDBChart::TraverseTable(TMemTable& table, const std::vector<SeriesSlot*>& targets) {
     std::vector<BoundFields> fields;
     for (const SeriesSlot* slot : targets)
         fields.push_back({&table.FieldByName(slot->series->XValueSource),
@@ -247,14 +230,14 @@ void TDBChart::TraverseTable(TMemTable& table, const std::vector<SeriesSlot*>& t
     for (table.First(); !table.Eof(); table.Next()) {
         for (std::size_t i = 0; i < targets.size(); ++i) {
             const bool hasY = !fields[i].y->IsNull();
-            targets[i]->series->AddXY(fields[i].x->AsFloat(), hasY ? fields[i].y->AsFloat() : 0.0, hasY);
+            targets[i]->series->AddXY(fields[i].x->AsFloat(), hasY ? fields[i].y->AsFloat() : 0.0,
+                                      hasY);
             ++targets[i]->recordsRead;
         }
     }
 }
 
-void TDBChart::EmptySlot(SeriesSlot& slot) noexcept
-{
+void TDBChart::EmptySlot(SeriesSlot& slot) noexcept {
     slot.series->Clear();
     slot.recordsRead = 0;
     slot.xField = -1;
@@ -263,35 +246,34 @@ void TDBChart::EmptySlot(SeriesSlot& slot) noexcept
 
 // --- axes and zoom ---
 
-std::optional<AxisRange> TDBChart::DataRange(bool vertical) const
-{
+std::optional<AxisRange> TDBChart::DataRange(bool vertical) const {
     std::optional<AxisRange> all;
     for (const SeriesSlot& slot : series_) {
-        const std::optional<AxisRange> one = vertical ? slot.series->YRange() : slot.series->XRange();
+        const std::optional<AxisRange> one =
+            vertical ? slot.series->YRange() : slot.series->XRange();
         if (!one)
             continue;
-        all = all ? AxisRange{std::min(all->Minimum, one->Minimum), std::max(all->Maximum, one->Maximum)} : *one;
+        all = all ? AxisRange{std::min(all->Minimum, one->Minimum),
+                              std::max(all->Maximum, one->Maximum)}
+                  : *one;
     }
     return all;
 }
 
-AxisRange TDBChart::BottomRange() const
-{
+AxisRange TDBChart::BottomRange() const {
     return bottomAxis_.Shown(DataRange(false));
 }
 
-AxisRange TDBChart::LeftRange() const
-{
+AxisRange TDBChart::LeftRange() const {
     return leftAxis_.Shown(DataRange(true));
 }
 
-ChartLayout TDBChart::Layout() const
-{
-    return ChartLayout::Compute(size(), QFontMetrics(font_), bottomAxis_, BottomRange(), leftAxis_, LeftRange());
+ChartLayout TDBChart::Layout() const {
+    return ChartLayout::Compute(size(), QFontMetrics(font_), bottomAxis_, BottomRange(), leftAxis_,
+                                LeftRange());
 }
 
-void TDBChart::Zoom(AxisRange bottom, AxisRange left)
-{
+void TDBChart::Zoom(AxisRange bottom, AxisRange left) {
     if (!savedLimits_)
         savedLimits_ = {bottomAxis_.Limits, leftAxis_.Limits};
     bottomAxis_.Limits = {false, bottom.Minimum, bottom.Maximum};
@@ -299,15 +281,14 @@ void TDBChart::Zoom(AxisRange bottom, AxisRange left)
     RequestRepaint();
 }
 
-void TDBChart::ZoomRect(QPoint corner1, QPoint corner2)
-{
+void TDBChart::ZoomRect(QPoint corner1, QPoint corner2) {
     const ChartLayout layout = Layout();
-    const ZoomRanges ranges = RangesUnderBand(corner1, corner2, layout.Bottom.Scale, layout.Left.Scale);
+    const ZoomRanges ranges =
+        RangesUnderBand(corner1, corner2, layout.Bottom.Scale, layout.Left.Scale);
     Zoom(ranges.Bottom, ranges.Left);
 }
 
-void TDBChart::UndoZoom()
-{
+void TDBChart::UndoZoom() {
     if (!savedLimits_)
         return;
     bottomAxis_.Limits = (*savedLimits_)[0];
@@ -319,8 +300,7 @@ void TDBChart::UndoZoom()
 // --- painting ---
 
 // A load asks for a repaint after every record; one pending request is enough.
-void TDBChart::RequestRepaint()
-{
+void TDBChart::RequestRepaint() {
     frameStale_ = true;
     if (repaintPending_)
         return;
@@ -328,14 +308,14 @@ void TDBChart::RequestRepaint()
     update();
 }
 
-void TDBChart::RenderFrame()
-{
+void TDBChart::RenderFrame() {
     if (frame_.size() != size())
         frame_ = QImage(size(), QImage::Format_RGB32);
     std::vector<const TLineSeries*> series;
     for (const SeriesSlot& slot : series_)
         series.push_back(slot.series.get());
-    const ChartLook look{font_, palette().color(QPalette::Button), bottomAxis_.Title, leftAxis_.Title};
+    const ChartLook look{font_, palette().color(QPalette::Button), bottomAxis_.Title,
+                         leftAxis_.Title};
     RenderChart(frame_, Layout(), look, series);
     frameStale_ = false;
 }
@@ -343,13 +323,11 @@ void TDBChart::RenderFrame()
 // Painting and the mouse run through CallHandler: sorting and drawing a large
 // curve need memory, and running out of it is reported like any other error
 // instead of leaving through Qt's event dispatch.
-void TDBChart::paintEvent(QPaintEvent*)
-{
+void TDBChart::paintEvent(QPaintEvent*) {
     CallHandler([this] { PaintChart(); });
 }
 
-void TDBChart::PaintChart()
-{
+void TDBChart::PaintChart() {
     repaintPending_ = false;
     // While the rubber band moves, the picture under it stays as it was.
     if (!dragging_ || frameStale_ || frame_.size() != size())
@@ -367,8 +345,7 @@ void TDBChart::PaintChart()
 
 // --- mouse ---
 
-bool TDBChart::event(QEvent* event)
-{
+bool TDBChart::event(QEvent* event) {
     // Someone took the mouse away in the middle of a drag (a message box, for
     // one): the band goes and nothing is zoomed.
     if (event->type() == QEvent::UngrabMouse && dragging_) {
@@ -378,10 +355,10 @@ bool TDBChart::event(QEvent* event)
     return QWidget::event(event);
 }
 
-void TDBChart::mousePressEvent(QMouseEvent* event)
-{
+void TDBChart::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    if (event->button() != Qt::LeftButton || dragging_ || !PressStartsDrag(at, Layout().Plot, ChartLayout::kTickStrip))
+    if (event->button() != Qt::LeftButton || dragging_ ||
+        !PressStartsDrag(at, Layout().Plot, ChartLayout::kTickStrip))
         return;
     dragging_ = true;
     dragOrigin_ = at;
@@ -390,16 +367,14 @@ void TDBChart::mousePressEvent(QMouseEvent* event)
     update();
 }
 
-void TDBChart::mouseMoveEvent(QMouseEvent* event)
-{
+void TDBChart::mouseMoveEvent(QMouseEvent* event) {
     if (!dragging_)
         return;
     dragCorner_ = event->position().toPoint();
     update();
 }
 
-void TDBChart::mouseReleaseEvent(QMouseEvent* event)
-{
+void TDBChart::mouseReleaseEvent(QMouseEvent* event) {
     if (!dragging_ || event->button() != Qt::LeftButton)
         return;
     const QPoint at = event->position().toPoint();
@@ -407,8 +382,7 @@ void TDBChart::mouseReleaseEvent(QMouseEvent* event)
     CallHandler([this, at] { FinishDrag(at); });
 }
 
-void TDBChart::FinishDrag(QPoint at)
-{
+void TDBChart::FinishDrag(QPoint at) {
     switch (DecideZoom(dragOrigin_, at)) {
     case ZoomAction::Zoom:
         ZoomRect(dragOrigin_, at);
@@ -422,15 +396,13 @@ void TDBChart::FinishDrag(QPoint at)
 }
 
 // Hiding drops the mouse grab; a drag cannot go on without it.
-void TDBChart::hideEvent(QHideEvent* event)
-{
+void TDBChart::hideEvent(QHideEvent* event) {
     if (dragging_)
         EndDrag();
     QWidget::hideEvent(event);
 }
 
-void TDBChart::EndDrag()
-{
+void TDBChart::EndDrag() {
     dragging_ = false;
     releaseMouse();
     update();

@@ -124,8 +124,8 @@ private:
     std::vector<SeriesSlot*> reading_; // the series of the re-read under way
 
     QFont font_;
-    QImage frame_;             // the last picture drawn, shown under the rubber band
-    bool frameStale_ = true;   // the points or the axes changed since frame_ was drawn
+    QImage frame_;           // the last picture drawn, shown under the rubber band
+    bool frameStale_ = true; // the points or the axes changed since frame_ was drawn
     bool repaintPending_ = false;
     bool dragging_ = false;
     QPoint dragOrigin_;

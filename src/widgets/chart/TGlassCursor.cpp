@@ -5,8 +5,7 @@
 #include <QGuiApplication>
 #include <QTimer>
 
-void TGlassCursor::Show()
-{
+void TGlassCursor::Show() {
     if (showing_)
         return;
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
@@ -14,8 +13,7 @@ void TGlassCursor::Show()
     QTimer::singleShot(0, QCoreApplication::instance(), &TGlassCursor::Restore);
 }
 
-void TGlassCursor::Restore()
-{
+void TGlassCursor::Restore() {
     QGuiApplication::restoreOverrideCursor();
     showing_ = false;
 }

@@ -6,8 +6,7 @@
 
 namespace {
 
-void Widen(std::optional<AxisRange>& range, double value)
-{
+void Widen(std::optional<AxisRange>& range, double value) {
     if (std::isnan(value))
         return;
     if (!range) {
@@ -24,16 +23,14 @@ struct LateKey {
     std::size_t arrival;
 };
 
-bool KeyBefore(const LateKey& a, const LateKey& b) noexcept
-{
+bool KeyBefore(const LateKey& a, const LateKey& b) noexcept {
     if (PointChunks::XBefore(a.x, b.x))
         return true;
     return !PointChunks::XBefore(b.x, a.x) && a.arrival < b.arrival;
 }
 
 // The late points in ascending X, equal X in order of arrival.
-std::vector<LateKey> SortedKeys(const PointChunks& late)
-{
+std::vector<LateKey> SortedKeys(const PointChunks& late) {
     std::vector<LateKey> keys(late.Size());
     for (std::size_t i = 0; i < keys.size(); ++i)
         keys[i] = {late.X(i), i};
@@ -44,31 +41,27 @@ std::vector<LateKey> SortedKeys(const PointChunks& late)
 
 // Points read from a file sorted downwards arrive with every X below the one
 // before: read backwards they are in order, without a sort.
-bool StrictlyFalling(const PointChunks& late)
-{
+bool StrictlyFalling(const PointChunks& late) {
     for (std::size_t i = 1; i < late.Size(); ++i)
         if (!PointChunks::XBefore(late.X(i), late.X(i - 1)))
             return false;
     return true;
 }
 
-void CopyPoint(const PointChunks& from, std::size_t i, PointChunks& to)
-{
+void CopyPoint(const PointChunks& from, std::size_t i, PointChunks& to) {
     to.PushBack(from.X(i), from.Y(i), from.HasColor(i));
 }
 
 } // namespace
 
-void TLineSeries::Clear() noexcept
-{
+void TLineSeries::Clear() noexcept {
     sorted_.Clear();
     late_.Clear();
     xRange_.reset();
     yRange_.reset();
 }
 
-void TLineSeries::AddXY(double x, double y, bool hasColor)
-{
+void TLineSeries::AddXY(double x, double y, bool hasColor) {
     // Every late point came before the largest X at its arrival, so it has a
     // smaller X than any point appended after it: no tie between the two lists.
     if (sorted_.Empty() || !PointChunks::XBefore(x, sorted_.X(sorted_.Size() - 1)))
@@ -79,34 +72,28 @@ void TLineSeries::AddXY(double x, double y, bool hasColor)
     Widen(yRange_, y);
 }
 
-std::size_t TLineSeries::Count() const
-{
+std::size_t TLineSeries::Count() const {
     return sorted_.Size() + late_.Size();
 }
 
-double TLineSeries::XValue(std::size_t index) const
-{
+double TLineSeries::XValue(std::size_t index) const {
     return Points().X(index);
 }
 
-double TLineSeries::YValue(std::size_t index) const
-{
+double TLineSeries::YValue(std::size_t index) const {
     return Points().Y(index);
 }
 
-bool TLineSeries::HasColor(std::size_t index) const
-{
+bool TLineSeries::HasColor(std::size_t index) const {
     return Points().HasColor(index);
 }
 
-const PointChunks& TLineSeries::Points() const
-{
+const PointChunks& TLineSeries::Points() const {
     MergeLatePoints();
     return sorted_;
 }
 
-void TLineSeries::MergeLatePoints() const
-{
+void TLineSeries::MergeLatePoints() const {
     if (late_.Empty())
         return;
     PointChunks merged;

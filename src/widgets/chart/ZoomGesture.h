@@ -35,4 +35,5 @@ struct ZoomRanges {
     AxisRange Bottom;
     AxisRange Left;
 };
-ZoomRanges RangesUnderBand(QPoint corner1, QPoint corner2, const AxisScale& bottom, const AxisScale& left);
+ZoomRanges RangesUnderBand(QPoint corner1, QPoint corner2, const AxisScale& bottom,
+                           const AxisScale& left);

@@ -5,8 +5,7 @@
 
 namespace {
 
-QString EventName(TDataEvent event, const TFloatField* field)
-{
+QString EventName(TDataEvent event, const TFloatField* field) {
     switch (event) {
     case TDataEvent::deStateChange:
         return QStringLiteral("state");
@@ -24,8 +23,7 @@ QString EventName(TDataEvent event, const TFloatField* field)
 
 } // namespace
 
-QString StateName(TDataSetState state)
-{
+QString StateName(TDataSetState state) {
     switch (state) {
     case TDataSetState::dsInactive:
         return QStringLiteral("closed");
@@ -37,19 +35,22 @@ QString StateName(TDataSetState state)
     return {};
 }
 
-RecordingObserver::RecordingObserver()
-{
+RecordingObserver::RecordingObserver() {
     ListenToEverything();
-    OnStateChange = [this](TDataSource& sender) { log << "OnStateChange " + StateName(sender.State()); };
+    OnStateChange = [this](TDataSource& sender) {
+        log << "OnStateChange " + StateName(sender.State());
+    };
     OnDataChange = [this](TDataSource&, TFloatField* field) {
-        log << (field ? "OnDataChange " + QString::fromStdString(field->FieldName()) : QStringLiteral("OnDataChange"));
+        log << (field ? "OnDataChange " + QString::fromStdString(field->FieldName())
+                      : QStringLiteral("OnDataChange"));
     };
     OnUpdateData = [this](TDataSource&) { log << QStringLiteral("OnUpdateData"); };
 }
 
-void RecordingObserver::DataEvent(TDataEvent event, TFloatField* field)
-{
+void RecordingObserver::DataEvent(TDataEvent event, TFloatField* field) {
     const TMemTable& table = *DataSet();
-    log << QStringLiteral("%1 %2 %3").arg(EventName(event, field), StateName(table.State())).arg(table.RecordCount());
+    log << QStringLiteral("%1 %2 %3")
+               .arg(EventName(event, field), StateName(table.State()))
+               .arg(table.RecordCount());
     TDataSource::DataEvent(event, field);
 }

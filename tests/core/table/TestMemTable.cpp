@@ -19,34 +19,42 @@ Q_DECLARE_METATYPE(TDataEvent)
 namespace {
 
 // Runs a blank-separated list of table operations; "write" stores 1.5 in `height`.
-void Run(ResultsTable& t, const QString& script)
-{
+void Run(ResultsTable& t, const QString& script) {
     const QStringList steps = script.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (const QString& step : steps) {
-        if (step == "open") t.mtData.Open();
-        else if (step == "close") t.mtData.Close();
-        else if (step == "append") t.mtData.Append();
-        else if (step == "post") t.mtData.Post();
-        else if (step == "cancel") t.mtData.Cancel();
-        else if (step == "write") t.mtDataheight.SetAsFloat(1.5);
-        else if (step == "first") t.mtData.First();
-        else if (step == "next") t.mtData.Next();
-        else if (step == "disable") t.mtData.DisableControls();
-        else if (step == "enable") t.mtData.EnableControls();
-        else QFAIL(qPrintable("unknown step " + step));
+        if (step == "open")
+            t.mtData.Open();
+        else if (step == "close")
+            t.mtData.Close();
+        else if (step == "append")
+            t.mtData.Append();
+        else if (step == "post")
+            t.mtData.Post();
+        else if (step == "cancel")
+            t.mtData.Cancel();
+        else if (step == "write")
+            t.mtDataheight.SetAsFloat(1.5);
+        else if (step == "first")
+            t.mtData.First();
+        else if (step == "next")
+            t.mtData.Next();
+        else if (step == "disable")
+            t.mtData.DisableControls();
+        else if (step == "enable")
+            t.mtData.EnableControls();
+        else
+            QFAIL(qPrintable("unknown step " + step));
     }
 }
 
-void AppendPosted(ResultsTable& t, double height)
-{
+void AppendPosted(ResultsTable& t, double height) {
     t.mtData.Append();
     t.mtDataheight.SetAsFloat(height);
     t.mtData.Post();
 }
 
 // The pass a chart makes over the table from inside a notification.
-QList<double> Heights(TMemTable& table)
-{
+QList<double> Heights(TMemTable& table) {
     QList<double> heights;
     table.DisableControls();
     const TMemTable::TBookmark bookmark = table.GetBookmark();
@@ -58,13 +66,12 @@ QList<double> Heights(TMemTable& table)
     return heights;
 }
 
-quint64 Bits(double value)
-{
+quint64 Bits(double value) {
     return std::bit_cast<quint64>(value);
 }
 
-const QStringList kOpen{"state browse 0", "OnStateChange browse", "OnDataChange", "check browse 0",
-                        "dataset browse 0", "OnDataChange"};
+const QStringList kOpen{"state browse 0", "OnStateChange browse", "OnDataChange",
+                        "check browse 0", "dataset browse 0",     "OnDataChange"};
 
 } // namespace
 
@@ -97,80 +104,113 @@ private slots:
     void postWithExhaustedMemoryStoresNothing();
 };
 
-void TestMemTable::notificationSequence_data()
-{
+void TestMemTable::notificationSequence_data() {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("action");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("open") << "" << "open" << kOpen;
-    QTest::newRow("open an open table") << "open" << "open" << QStringList{};
-    QTest::newRow("close a closed table") << "" << "close" << QStringList{};
-    QTest::newRow("close a table closed after use") << "open append write post close" << "close" << QStringList{};
+    QTest::newRow("open") << ""
+                          << "open" << kOpen;
+    QTest::newRow("open an open table") << "open"
+                                        << "open" << QStringList{};
+    QTest::newRow("close a closed table") << ""
+                                          << "close" << QStringList{};
+    QTest::newRow("close a table closed after use") << "open append write post close"
+                                                    << "close" << QStringList{};
     QTest::newRow("append in browse state")
-        << "open" << "append"
-        << QStringList{"check browse 0", "state insert 0", "OnStateChange insert", "dataset insert 0", "OnDataChange"};
-    QTest::newRow("write") << "open append" << "write" << QStringList{"field:height insert 0", "OnDataChange height"};
-    QTest::newRow("post")
-        << "open append write" << "post"
-        << QStringList{"update insert 0", "OnUpdateData", "check insert 0", "state browse 1", "OnStateChange browse",
-                       "dataset browse 1", "OnDataChange"};
+        << "open"
+        << "append"
+        << QStringList{"check browse 0", "state insert 0", "OnStateChange insert",
+                       "dataset insert 0", "OnDataChange"};
+    QTest::newRow("write") << "open append"
+                           << "write"
+                           << QStringList{"field:height insert 0", "OnDataChange height"};
+    QTest::newRow("post") << "open append write"
+                          << "post" << QStringList{"update insert 0",      "OnUpdateData",
+                                                   "check insert 0",       "state browse 1",
+                                                   "OnStateChange browse", "dataset browse 1",
+                                                   "OnDataChange"};
     QTest::newRow("post a record without values")
-        << "open append" << "post"
-        << QStringList{"update insert 0", "OnUpdateData", "check insert 0", "state browse 1", "OnStateChange browse",
-                       "dataset browse 1", "OnDataChange"};
-    QTest::newRow("cancel")
-        << "open append post append write" << "cancel"
-        << QStringList{"check insert 1", "state browse 1", "OnStateChange browse", "dataset browse 1", "OnDataChange"};
-    QTest::newRow("cancel in browse state") << "open" << "cancel" << QStringList{};
+        << "open append"
+        << "post" << QStringList{"update insert 0", "OnUpdateData",         "check insert 0",
+                                 "state browse 1",  "OnStateChange browse", "dataset browse 1",
+                                 "OnDataChange"};
+    QTest::newRow("cancel") << "open append post append write"
+                            << "cancel"
+                            << QStringList{"check insert 1", "state browse 1",
+                                           "OnStateChange browse", "dataset browse 1",
+                                           "OnDataChange"};
+    QTest::newRow("cancel in browse state") << "open"
+                                            << "cancel" << QStringList{};
     QTest::newRow("close in browse state")
-        << "open append post" << "close" << QStringList{"state closed 0", "OnStateChange closed"};
+        << "open append post"
+        << "close" << QStringList{"state closed 0", "OnStateChange closed"};
     QTest::newRow("close in insert state")
-        << "open append post append write" << "close"
-        << QStringList{"check insert 1", "state browse 1", "OnStateChange browse", "dataset browse 1", "OnDataChange",
-                       "state closed 0", "OnStateChange closed"};
+        << "open append post append write"
+        << "close" << QStringList{"check insert 1",      "state browse 1", "OnStateChange browse",
+                                  "dataset browse 1",    "OnDataChange",   "state closed 0",
+                                  "OnStateChange closed"};
     QTest::newRow("append posts a written record")
-        << "open append write" << "append"
-        << QStringList{"check insert 0", "update insert 0", "OnUpdateData", "check insert 0", "state browse 1",
-                       "OnStateChange browse", "dataset browse 1", "OnDataChange", "state insert 1",
+        << "open append write"
+        << "append"
+        << QStringList{"check insert 0",       "update insert 0",  "OnUpdateData",
+                       "check insert 0",       "state browse 1",   "OnStateChange browse",
+                       "dataset browse 1",     "OnDataChange",     "state insert 1",
                        "OnStateChange insert", "dataset insert 1", "OnDataChange"};
     QTest::newRow("append cancels an unwritten record")
-        << "open append" << "append"
-        << QStringList{"check insert 0", "check insert 0", "state browse 0", "OnStateChange browse", "dataset browse 0",
-                       "OnDataChange", "state insert 0", "OnStateChange insert", "dataset insert 0", "OnDataChange"};
+        << "open append"
+        << "append"
+        << QStringList{"check insert 0",       "check insert 0",       "state browse 0",
+                       "OnStateChange browse", "dataset browse 0",     "OnDataChange",
+                       "state insert 0",       "OnStateChange insert", "dataset insert 0",
+                       "OnDataChange"};
     QTest::newRow("first posts a written record")
-        << "open append write" << "first"
-        << QStringList{"check insert 0", "update insert 0", "OnUpdateData", "check insert 0", "state browse 1",
-                       "OnStateChange browse", "dataset browse 1", "OnDataChange"};
+        << "open append write"
+        << "first" << QStringList{"check insert 0",   "update insert 0", "OnUpdateData",
+                                  "check insert 0",   "state browse 1",  "OnStateChange browse",
+                                  "dataset browse 1", "OnDataChange"};
     QTest::newRow("next cancels an unwritten record")
-        << "open append write post append" << "next"
-        << QStringList{"check insert 1", "check insert 1", "state browse 1", "OnStateChange browse",
-                       "dataset browse 1", "OnDataChange"};
-    QTest::newRow("first in browse state") << "open append post" << "first" << QStringList{"check browse 1"};
+        << "open append write post append"
+        << "next" << QStringList{"check insert 1",       "check insert 1",   "state browse 1",
+                                 "OnStateChange browse", "dataset browse 1", "OnDataChange"};
+    QTest::newRow("first in browse state") << "open append post"
+                                           << "first" << QStringList{"check browse 1"};
 
-    QTest::newRow("resume without suspension") << "open" << "enable" << QStringList{};
-    QTest::newRow("suspend and resume") << "open" << "disable enable" << QStringList{"dataset browse 0", "OnDataChange"};
-    QTest::newRow("nothing while suspended") << "open disable" << "append write post append write cancel" << QStringList{};
-    QTest::newRow("resume after append")
-        << "open disable append write" << "enable"
-        << QStringList{"state insert 0", "OnStateChange insert", "dataset insert 0", "OnDataChange"};
-    QTest::newRow("resume after post") << "open disable append write post" << "enable"
-                                       << QStringList{"dataset browse 1", "OnDataChange"};
-    QTest::newRow("inner resume sends nothing") << "open disable disable append" << "enable" << QStringList{};
-    QTest::newRow("outer resume reports")
-        << "open disable disable append enable" << "enable"
-        << QStringList{"state insert 0", "OnStateChange insert", "dataset insert 0", "OnDataChange"};
+    QTest::newRow("resume without suspension") << "open"
+                                               << "enable" << QStringList{};
+    QTest::newRow("suspend and resume")
+        << "open"
+        << "disable enable" << QStringList{"dataset browse 0", "OnDataChange"};
+    QTest::newRow("nothing while suspended")
+        << "open disable"
+        << "append write post append write cancel" << QStringList{};
+    QTest::newRow("resume after append") << "open disable append write"
+                                         << "enable"
+                                         << QStringList{"state insert 0", "OnStateChange insert",
+                                                        "dataset insert 0", "OnDataChange"};
+    QTest::newRow("resume after post")
+        << "open disable append write post"
+        << "enable" << QStringList{"dataset browse 1", "OnDataChange"};
+    QTest::newRow("inner resume sends nothing") << "open disable disable append"
+                                                << "enable" << QStringList{};
+    QTest::newRow("outer resume reports") << "open disable disable append enable"
+                                          << "enable"
+                                          << QStringList{"state insert 0", "OnStateChange insert",
+                                                         "dataset insert 0", "OnDataChange"};
     QTest::newRow("resume after open")
-        << "disable open" << "enable" << QStringList{"state browse 0", "OnStateChange browse", "OnDataChange"};
+        << "disable open"
+        << "enable" << QStringList{"state browse 0", "OnStateChange browse", "OnDataChange"};
     QTest::newRow("resume after close")
-        << "open append post disable close" << "enable" << QStringList{"state closed 0", "OnStateChange closed"};
+        << "open append post disable close"
+        << "enable" << QStringList{"state closed 0", "OnStateChange closed"};
     QTest::newRow("resume after close and open")
-        << "open append post disable close open" << "enable" << QStringList{"dataset browse 0", "OnDataChange"};
-    QTest::newRow("resume on a closed table") << "disable" << "enable" << QStringList{};
+        << "open append post disable close open"
+        << "enable" << QStringList{"dataset browse 0", "OnDataChange"};
+    QTest::newRow("resume on a closed table") << "disable"
+                                              << "enable" << QStringList{};
 }
 
-void TestMemTable::notificationSequence()
-{
+void TestMemTable::notificationSequence() {
     QFETCH(QString, setup);
     QFETCH(QString, action);
     QFETCH(QStringList, expected);
@@ -185,16 +225,14 @@ void TestMemTable::notificationSequence()
     QCOMPARE(observer.log, expected);
 }
 
-void TestMemTable::observerIgnoresNotificationsWhileItsCopyIsClosed_data()
-{
+void TestMemTable::observerIgnoresNotificationsWhileItsCopyIsClosed_data() {
     QTest::addColumn<TDataEvent>("event");
     QTest::newRow("field change") << TDataEvent::deFieldChange;
     QTest::newRow("data-set change") << TDataEvent::deDataSetChange;
     QTest::newRow("update record") << TDataEvent::deUpdateRecord;
 }
 
-void TestMemTable::observerIgnoresNotificationsWhileItsCopyIsClosed()
-{
+void TestMemTable::observerIgnoresNotificationsWhileItsCopyIsClosed() {
     QFETCH(TDataEvent, event);
     ResultsTable t;
     QStringList calls;
@@ -207,8 +245,7 @@ void TestMemTable::observerIgnoresNotificationsWhileItsCopyIsClosed()
     QCOMPARE(calls, QStringList{});
 }
 
-void TestMemTable::attachingTakesTheTableStateAndDetachingCloses()
-{
+void TestMemTable::attachingTakesTheTableStateAndDetachingCloses() {
     ResultsTable t;
     t.mtData.Open();
     RecordingObserver observer;
@@ -223,8 +260,7 @@ void TestMemTable::attachingTakesTheTableStateAndDetachingCloses()
     QCOMPARE(observer.DataSet(), nullptr);
 }
 
-void TestMemTable::unassignedHandlersAreSkipped()
-{
+void TestMemTable::unassignedHandlersAreSkipped() {
     ResultsTable t;
     TDataSource observer;
     observer.SetDataSet(&t.mtData);
@@ -233,8 +269,7 @@ void TestMemTable::unassignedHandlersAreSkipped()
     QCOMPARE(observer.State(), TDataSetState::dsBrowse);
 }
 
-void TestMemTable::observersMayAttachAndDetachWhileNotified()
-{
+void TestMemTable::observersMayAttachAndDetachWhileNotified() {
     ResultsTable t;
     TDataSource leaving;
     RecordingObserver staying;
@@ -251,13 +286,12 @@ void TestMemTable::observersMayAttachAndDetachWhileNotified()
     t.mtData.Open();
 
     QCOMPARE(staying.log, kOpen);
-    QCOMPARE(joining.log, (QStringList{"OnStateChange browse", "OnDataChange", "state browse 0", "check browse 0",
-                                       "dataset browse 0", "OnDataChange"}));
+    QCOMPARE(joining.log, (QStringList{"OnStateChange browse", "OnDataChange", "state browse 0",
+                                       "check browse 0", "dataset browse 0", "OnDataChange"}));
     QCOMPARE(leaving.DataSet(), nullptr);
 }
 
-void TestMemTable::observerDestroyedBeforeTheTable()
-{
+void TestMemTable::observerDestroyedBeforeTheTable() {
     ResultsTable t;
     RecordingObserver staying;
     staying.SetDataSet(&t.mtData);
@@ -271,21 +305,21 @@ void TestMemTable::observerDestroyedBeforeTheTable()
     QCOMPARE(staying.log, kOpen);
 }
 
-void TestMemTable::destroyingTheTableClosesItAndDetaches_data()
-{
+void TestMemTable::destroyingTheTableClosesItAndDetaches_data() {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("browse state") << "open append post" << QStringList{"state closed 0", "OnStateChange closed"};
+    QTest::newRow("browse state") << "open append post"
+                                  << QStringList{"state closed 0", "OnStateChange closed"};
     QTest::newRow("insert state") << "open append post append write"
-                                  << QStringList{"check insert 1", "state browse 1", "OnStateChange browse",
-                                                 "dataset browse 1", "OnDataChange", "state closed 0",
+                                  << QStringList{"check insert 1",       "state browse 1",
+                                                 "OnStateChange browse", "dataset browse 1",
+                                                 "OnDataChange",         "state closed 0",
                                                  "OnStateChange closed"};
     // The closing is not told while suspended; detaching still closes the observer's copy.
     QTest::newRow("suspended") << "open disable" << QStringList{"OnStateChange closed"};
 }
 
-void TestMemTable::destroyingTheTableClosesItAndDetaches()
-{
+void TestMemTable::destroyingTheTableClosesItAndDetaches() {
     QFETCH(QString, setup);
     QFETCH(QStringList, expected);
     auto t = std::make_unique<ResultsTable>();
@@ -301,8 +335,7 @@ void TestMemTable::destroyingTheTableClosesItAndDetaches()
     QCOMPARE(observer.State(), TDataSetState::dsInactive);
 }
 
-void TestMemTable::postStateChangeSeesTheNewRecordLast()
-{
+void TestMemTable::postStateChangeSeesTheNewRecordLast() {
     ResultsTable t;
     RecordingObserver recorder;
     TDataSource reader;
@@ -322,15 +355,15 @@ void TestMemTable::postStateChangeSeesTheNewRecordLast()
 
     QCOMPARE(seen, (QList<QList<double>>{{}, {1.0}, {1.0, 2.0}, {1.0, 2.0, 3.0}}));
     // The reader's resume tells a data-set change; the post's own still follows.
-    QCOMPARE(recorder.log.mid(7), (QStringList{"update insert 2", "OnUpdateData", "check insert 2", "state browse 3",
-                                               "OnStateChange browse", "dataset browse 3", "OnDataChange",
-                                               "dataset browse 3", "OnDataChange"}));
+    QCOMPARE(recorder.log.mid(7),
+             (QStringList{"update insert 2", "OnUpdateData", "check insert 2", "state browse 3",
+                          "OnStateChange browse", "dataset browse 3", "OnDataChange",
+                          "dataset browse 3", "OnDataChange"}));
     QCOMPARE(t.mtData.GetBookmark(), TMemTable::TBookmark{2});
     QCOMPARE(t.mtDataheight.AsFloat(), 3.0);
 }
 
-void TestMemTable::closeInInsertStateShowsOnlyStoredRecords()
-{
+void TestMemTable::closeInInsertStateShowsOnlyStoredRecords() {
     ResultsTable t;
     TDataSource reader;
     QList<QList<double>> seen;
@@ -356,8 +389,7 @@ void TestMemTable::closeInInsertStateShowsOnlyStoredRecords()
     QCOMPARE(t.mtData.RecordCount(), std::size_t{0});
 }
 
-void TestMemTable::traversalVisitsRecordsInPostOrder()
-{
+void TestMemTable::traversalVisitsRecordsInPostOrder() {
     ResultsTable t;
     t.mtData.Open();
     t.mtData.First();
@@ -384,8 +416,7 @@ void TestMemTable::traversalVisitsRecordsInPostOrder()
     QVERIFY(t.mtDataheight.IsNull()); // reads see the record being inserted
 }
 
-void TestMemTable::failures_data()
-{
+void TestMemTable::failures_data() {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<TableAction>("action");
     QTest::addColumn<QString>("errorClass");
@@ -398,12 +429,17 @@ void TestMemTable::failures_data()
     const QString list = "EListError";
     const TableAction write = [](ResultsTable& t) { t.mtDataheight.SetAsFloat(7.0); };
 
-    QTest::newRow("append on a closed table") << "" << TableAction([](ResultsTable& t) { t.mtData.Append(); }) << db << closed;
-    QTest::newRow("first on a closed table") << "" << TableAction([](ResultsTable& t) { t.mtData.First(); }) << db << closed;
-    QTest::newRow("next on a closed table") << "" << TableAction([](ResultsTable& t) { t.mtData.Next(); }) << db << closed;
-    QTest::newRow("post in browse state") << "open append write post"
-                                          << TableAction([](ResultsTable& t) { t.mtData.Post(); }) << db << notInsert;
-    QTest::newRow("post on a closed table") << "" << TableAction([](ResultsTable& t) { t.mtData.Post(); }) << db << notInsert;
+    QTest::newRow("append on a closed table")
+        << "" << TableAction([](ResultsTable& t) { t.mtData.Append(); }) << db << closed;
+    QTest::newRow("first on a closed table")
+        << "" << TableAction([](ResultsTable& t) { t.mtData.First(); }) << db << closed;
+    QTest::newRow("next on a closed table")
+        << "" << TableAction([](ResultsTable& t) { t.mtData.Next(); }) << db << closed;
+    QTest::newRow("post in browse state")
+        << "open append write post" << TableAction([](ResultsTable& t) { t.mtData.Post(); }) << db
+        << notInsert;
+    QTest::newRow("post on a closed table")
+        << "" << TableAction([](ResultsTable& t) { t.mtData.Post(); }) << db << notInsert;
     QTest::newRow("write in browse state") << "open append write post" << write << db << notEdit;
     QTest::newRow("write on a closed table") << "" << write << db << notEdit;
     QTest::newRow("field by unknown name")
@@ -414,26 +450,30 @@ void TestMemTable::failures_data()
         << "open append write" << TableAction([](ResultsTable& t) { t.mtData.Fields(9); }) << list
         << "List index out of bounds (9)";
     QTest::newRow("field at position -1")
-        << "" << TableAction([](ResultsTable& t) { t.mtData.Fields(-1); }) << list << "List index out of bounds (-1)";
+        << "" << TableAction([](ResultsTable& t) { t.mtData.Fields(-1); }) << list
+        << "List index out of bounds (-1)";
     QTest::newRow("stored record past the end")
-        << "open append write post" << TableAction([](ResultsTable& t) { t.mtData.StoredAsFloat(1, 0); }) << list
+        << "open append write post"
+        << TableAction([](ResultsTable& t) { t.mtData.StoredAsFloat(1, 0); }) << list
         << "List index out of bounds (1)";
     QTest::newRow("stored field past the end")
-        << "open append write post" << TableAction([](ResultsTable& t) { t.mtData.StoredIsNull(0, 9); }) << list
+        << "open append write post"
+        << TableAction([](ResultsTable& t) { t.mtData.StoredIsNull(0, 9); }) << list
         << "List index out of bounds (9)";
     QTest::newRow("stored record of a closed table")
-        << "open append write post close" << TableAction([](ResultsTable& t) { t.mtData.StoredAsFloat(0, 0); })
-        << list << "List index out of bounds (0)";
+        << "open append write post close"
+        << TableAction([](ResultsTable& t) { t.mtData.StoredAsFloat(0, 0); }) << list
+        << "List index out of bounds (0)";
     QTest::newRow("bookmark past the end")
-        << "open append write post" << TableAction([](ResultsTable& t) { t.mtData.GotoBookmark(1); }) << list
+        << "open append write post"
+        << TableAction([](ResultsTable& t) { t.mtData.GotoBookmark(1); }) << list
         << "List index out of bounds (1)";
     QTest::newRow("field added to an open table")
-        << "open" << TableAction([](ResultsTable& t) { TFloatField extra(t.mtData, "extra"); }) << db
-        << "mtData: Cannot perform this operation on an open dataset";
+        << "open" << TableAction([](ResultsTable& t) { TFloatField extra(t.mtData, "extra"); })
+        << db << "mtData: Cannot perform this operation on an open dataset";
 }
 
-void TestMemTable::failures()
-{
+void TestMemTable::failures() {
     QFETCH(QString, setup);
     QFETCH(TableAction, action);
     QFETCH(QString, errorClass);
@@ -462,8 +502,7 @@ void TestMemTable::failures()
     QCOMPARE(t.mtData.FieldCount(), 9);
 }
 
-void TestMemTable::tenthFieldLeavesNineValuesInInsertState()
-{
+void TestMemTable::tenthFieldLeavesNineValuesInInsertState() {
     ResultsTable t;
     t.mtData.Open();
     t.mtData.Append();
@@ -480,8 +519,7 @@ void TestMemTable::tenthFieldLeavesNineValuesInInsertState()
     }
 }
 
-void TestMemTable::valuesAreStoredBitForBit_data()
-{
+void TestMemTable::valuesAreStoredBitForBit_data() {
     using limits = std::numeric_limits<double>;
     QTest::addColumn<double>("value");
     QTest::newRow("zero") << 0.0;
@@ -498,8 +536,7 @@ void TestMemTable::valuesAreStoredBitForBit_data()
     QTest::newRow("negative NaN") << std::bit_cast<double>(0xfff8000000000001ULL);
 }
 
-void TestMemTable::valuesAreStoredBitForBit()
-{
+void TestMemTable::valuesAreStoredBitForBit() {
     QFETCH(double, value);
     ResultsTable t;
     t.mtData.Open();
@@ -516,8 +553,7 @@ void TestMemTable::valuesAreStoredBitForBit()
     QVERIFY(t.mtData.StoredIsNull(0, 8));
 }
 
-void TestMemTable::nullIsDistinctFromZero()
-{
+void TestMemTable::nullIsDistinctFromZero() {
     ResultsTable t;
     t.mtData.Open();
     t.mtData.Append();
@@ -536,8 +572,7 @@ void TestMemTable::nullIsDistinctFromZero()
     }
 }
 
-void TestMemTable::fieldsArePositionedInCreationOrder()
-{
+void TestMemTable::fieldsArePositionedInCreationOrder() {
     ResultsTable t;
     const QStringList names{"Id", "Val", "height", "R", "jX", "SWR", "Ga", "FB", "Elevation"};
     QCOMPARE(t.mtData.FieldCount(), 9);
@@ -547,8 +582,7 @@ void TestMemTable::fieldsArePositionedInCreationOrder()
     }
 }
 
-void TestMemTable::fieldByNameIgnoresCase_data()
-{
+void TestMemTable::fieldByNameIgnoresCase_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("position");
     QTest::newRow("height") << "height" << 2;
@@ -558,8 +592,7 @@ void TestMemTable::fieldByNameIgnoresCase_data()
     QTest::newRow("ELEVATION") << "ELEVATION" << 8;
 }
 
-void TestMemTable::fieldByNameIgnoresCase()
-{
+void TestMemTable::fieldByNameIgnoresCase() {
     QFETCH(QString, name);
     QFETCH(int, position);
     ResultsTable t;
@@ -567,8 +600,7 @@ void TestMemTable::fieldByNameIgnoresCase()
     QCOMPARE(&t.mtData.FieldByName(name.toStdString()), &t.mtData.Fields(position));
 }
 
-void TestMemTable::postWithExhaustedMemoryStoresNothing()
-{
+void TestMemTable::postWithExhaustedMemoryStoresNothing() {
     ResultsTable t;
     t.mtData.Open();
     t.mtData.Append();

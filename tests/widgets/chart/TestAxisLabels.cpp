@@ -6,8 +6,7 @@
 
 namespace {
 
-QStringList Texts(const std::vector<double>& values, const QLocale& locale)
-{
+QStringList Texts(const std::vector<double>& values, const QLocale& locale) {
     QStringList texts;
     for (const double value : values)
         texts << FormatLabel(value, locale);
@@ -30,8 +29,7 @@ private slots:
     void formatLabelUsesTheDefaultLocale();
 };
 
-void TestAxisLabels::stepSequenceRunsOneTwoFive()
-{
+void TestAxisLabels::stepSequenceRunsOneTwoFive() {
     const QList<double> expected{0.2, 0.5, 1, 2, 5, 10, 20, 50, 100};
     double step = 0.1;
     for (const double next : expected) {
@@ -40,8 +38,7 @@ void TestAxisLabels::stepSequenceRunsOneTwoFive()
     }
 }
 
-void TestAxisLabels::labelStep_data()
-{
+void TestAxisLabels::labelStep_data() {
     QTest::addColumn<double>("minimum");
     QTest::addColumn<double>("maximum");
     QTest::addColumn<double>("increment");
@@ -53,20 +50,21 @@ void TestAxisLabels::labelStep_data()
     QTest::newRow("SWR axis keeps its 0.1") << 1.0 << 3.0 << 0.1 << 300 << 13 << 0.1;
     QTest::newRow("same values without increment") << 1.0 << 3.0 << 0.0 << 300 << 13 << 1.0;
     QTest::newRow("increment too fine for the room") << 1.0 << 3.0 << 0.1 << 100 << 13 << 0.5;
-    QTest::newRow("range below 1 takes the finest fitting step") << 0.0 << 0.5 << 0.0 << 100 << 13 << 0.1;
+    QTest::newRow("range below 1 takes the finest fitting step")
+        << 0.0 << 0.5 << 0.0 << 100 << 13 << 0.1;
     QTest::newRow("room below one label") << 0.0 << 10.0 << 0.0 << 5 << 13 << 1e-12;
     QTest::newRow("label size 0 leaves room for one") << 0.0 << 10.0 << 0.0 << 100 << 0 << 10.0;
     // 45 / (9 + 1) = 4.5 rounds to 4, and 5 / 2 = 2.5 rounds to 2 <= 4.
     QTest::newRow("room rounds half to even") << 0.0 << 5.0 << 0.0 << 45 << 9 << 2.0;
     // 5 * 10 / 100 = 0.5 rounds to 0: 50 / 5 = 10 labels, so a step of 1 fits.
     QTest::newRow("separation rounds half to even") << 0.0 << 10.0 << 0.0 << 50 << 5 << 1.0;
-    QTest::newRow("huge range stays below 2^31-1 steps") << 0.0 << 1e12 << 0.0 << 1000 << 13 << 2e10;
+    QTest::newRow("huge range stays below 2^31-1 steps")
+        << 0.0 << 1e12 << 0.0 << 1000 << 13 << 2e10;
     QTest::newRow("zero range") << 5.0 << 5.0 << 0.0 << 300 << 13 << 1e-12;
     QTest::newRow("empty chart") << 0.0 << 0.0 << 0.0 << 300 << 13 << 1e-12;
 }
 
-void TestAxisLabels::labelStep()
-{
+void TestAxisLabels::labelStep() {
     QFETCH(double, minimum);
     QFETCH(double, maximum);
     QFETCH(double, increment);
@@ -77,8 +75,7 @@ void TestAxisLabels::labelStep()
     QVERIFY2(std::abs(actual - step) <= 1e-9 * step, qPrintable(QString::number(actual, 'g', 17)));
 }
 
-void TestAxisLabels::labelValues_data()
-{
+void TestAxisLabels::labelValues_data() {
     QTest::addColumn<double>("minimum");
     QTest::addColumn<double>("maximum");
     QTest::addColumn<double>("step");
@@ -89,18 +86,18 @@ void TestAxisLabels::labelValues_data()
         swr << QString::number(tenth / 10.0);
     QTest::newRow("21 labels from 3 down to 1") << 1.0 << 3.0 << 0.1 << swr;
     QTest::newRow("whole steps") << 1.0 << 3.0 << 1.0 << QStringList{"3", "2", "1"};
-    QTest::newRow("first label below the upper end") << 0.95 << 2.35 << 0.5 << QStringList{"2", "1.5", "1"};
+    QTest::newRow("first label below the upper end")
+        << 0.95 << 2.35 << 0.5 << QStringList{"2", "1.5", "1"};
     QTest::newRow("through zero") << -2.5 << 2.5 << 1.0 << QStringList{"2", "1", "0", "-1", "-2"};
     QTest::newRow("zero range: one label") << 5.0 << 5.0 << 1e-12 << QStringList{"5"};
     QTest::newRow("empty chart: a single 0") << 0.0 << 0.0 << 1e-12 << QStringList{"0"};
     QTest::newRow("ends closer than 1e-10") << 1.0 << 1.00000000005 << 1e-12 << QStringList{"1"};
-    QTest::newRow("neighbours print the same") << 1e20 << 2e20 << 1.0
-                                               << QStringList{"200,000,000,000,000,000,000"};
+    QTest::newRow("neighbours print the same")
+        << 1e20 << 2e20 << 1.0 << QStringList{"200,000,000,000,000,000,000"};
     QTest::newRow("range narrower than the step") << 1.01 << 1.09 << 0.1 << QStringList{};
 }
 
-void TestAxisLabels::labelValues()
-{
+void TestAxisLabels::labelValues() {
     QFETCH(double, minimum);
     QFETCH(double, maximum);
     QFETCH(double, step);
@@ -108,8 +105,7 @@ void TestAxisLabels::labelValues()
     QCOMPARE(Texts(LabelValues({minimum, maximum}, step), QLocale::c()), texts);
 }
 
-void TestAxisLabels::formatLabel_data()
-{
+void TestAxisLabels::formatLabel_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("text");
@@ -130,16 +126,14 @@ void TestAxisLabels::formatLabel_data()
     QTest::newRow("smallest shown") << 0.0005 << english << "0.001";
 }
 
-void TestAxisLabels::formatLabel()
-{
+void TestAxisLabels::formatLabel() {
     QFETCH(double, value);
     QFETCH(QLocale, locale);
     QFETCH(QString, text);
     QCOMPARE(FormatLabel(value, locale), text);
 }
 
-void TestAxisLabels::formatLabelUsesTheDefaultLocale()
-{
+void TestAxisLabels::formatLabelUsesTheDefaultLocale() {
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const QString text = FormatLabel(1234.5678);

@@ -20,8 +20,7 @@ struct Point {
     friend bool operator==(const Point&, const Point&) = default;
 };
 
-std::vector<Point> PointsOf(const TDBChart& chart)
-{
+std::vector<Point> PointsOf(const TDBChart& chart) {
     const TLineSeries& series = chart.Series(0);
     std::vector<Point> points;
     for (std::size_t i = 0; i < series.Count(); ++i)
@@ -39,21 +38,20 @@ constexpr std::array<Page, 6> kPages{
 
 // The points a full read of `lines` gives a page, worked out on its own:
 // one per line, null reading 0, stably sorted by height.
-std::vector<Point> ExpectedPoints(const std::vector<std::vector<double>>& lines, const Page& page)
-{
+std::vector<Point> ExpectedPoints(const std::vector<std::vector<double>>& lines, const Page& page) {
     std::vector<Point> points;
     for (const auto& line : lines) {
         const bool hasY = line.size() > page.position;
         points.push_back({line.size() > 2 ? line[2] : 0.0, hasY ? line[page.position] : 0.0, hasY});
     }
-    std::stable_sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.x < b.x; });
+    std::stable_sort(points.begin(), points.end(),
+                     [](const Point& a, const Point& b) { return a.x < b.x; });
     return points;
 }
 
 // The six charts of the window, loaded in page order.
 struct ChartPages {
-    explicit ChartPages(TMemTable& table)
-    {
+    explicit ChartPages(TMemTable& table) {
         for (const Page& page : kPages)
             charts.push_back(BoundChart(table, page.field, page.position == 5 ? 0.1 : 0.0));
         for (const auto& chart : charts)
@@ -62,8 +60,7 @@ struct ChartPages {
     std::vector<std::unique_ptr<TDBChart>> charts;
 };
 
-std::vector<double> FullLine(double height, double base)
-{
+std::vector<double> FullLine(double height, double base) {
     return {1, 2, height, base + 3, base + 4, base + 5, base + 6, base + 7, base + 8};
 }
 
@@ -85,8 +82,7 @@ private slots:
     void waitCursorShowsOncePerBurst();
 };
 
-void TestChartBinding::followsTheTableOperations()
-{
+void TestChartBinding::followsTheTableOperations() {
     ChartTestTable t;
     ChartPages pages(t.mtData);
     const auto counts = [&] {
@@ -95,7 +91,9 @@ void TestChartBinding::followsTheTableOperations()
             all.push_back(chart->Series(0).Count());
         return all;
     };
-    const auto allAt = [&](std::size_t n) { return counts() == std::vector<std::size_t>(kPages.size(), n); };
+    const auto allAt = [&](std::size_t n) {
+        return counts() == std::vector<std::size_t>(kPages.size(), n);
+    };
     QVERIFY(allAt(0));
 
     t.mtData.Open();
@@ -122,27 +120,25 @@ void TestChartBinding::followsTheTableOperations()
     QVERIFY(PointsOf(*pages.charts[1]) == (std::vector<Point>{{7, 73, true}, {8, 83, true}}));
 }
 
-void TestChartBinding::pointsFollowTheHeight()
-{
+void TestChartBinding::pointsFollowTheHeight() {
     ChartTestTable t;
     ChartPages pages(t.mtData);
     t.mtData.Open();
     for (const double height : {5.0, 4.0, 2.0, 4.0, 1.0})
         t.PostLine({0, 0, height, height * 10 + t.mtData.RecordCount()});
     // R of each line is height * 10 + its line number (0-based).
-    const std::vector<Point> expected{{1, 14, true}, {2, 22, true}, {4, 41, true}, {4, 43, true}, {5, 50, true}};
+    const std::vector<Point> expected{
+        {1, 14, true}, {2, 22, true}, {4, 41, true}, {4, 43, true}, {5, 50, true}};
     QVERIFY(PointsOf(*pages.charts[1]) == expected);
 }
 
-void TestChartBinding::shortLinesLeaveGaps_data()
-{
+void TestChartBinding::shortLinesLeaveGaps_data() {
     QTest::addColumn<int>("numbers");
     for (int n = 0; n <= 9; ++n)
         QTest::addRow("%d numbers", n) << n;
 }
 
-void TestChartBinding::shortLinesLeaveGaps()
-{
+void TestChartBinding::shortLinesLeaveGaps() {
     QFETCH(int, numbers);
     ChartTestTable t;
     ChartPages pages(t.mtData);
@@ -165,8 +161,7 @@ void TestChartBinding::shortLinesLeaveGaps()
     }
 }
 
-void TestChartBinding::everyPostGivesWhatAFullReadGives()
-{
+void TestChartBinding::everyPostGivesWhatAFullReadGives() {
     ChartTestTable t;
     ChartPages pages(t.mtData);
     std::mt19937 random(2024);
@@ -187,15 +182,13 @@ void TestChartBinding::everyPostGivesWhatAFullReadGives()
     }
 }
 
-void TestChartBinding::aSilentlyRefilledTableIsReadInFull_data()
-{
+void TestChartBinding::aSilentlyRefilledTableIsReadInFull_data() {
     QTest::addColumn<int>("refilledRecords");
     QTest::newRow("fewer records than the charts hold") << 2;
     QTest::newRow("more records than the charts hold") << 7;
 }
 
-void TestChartBinding::aSilentlyRefilledTableIsReadInFull()
-{
+void TestChartBinding::aSilentlyRefilledTableIsReadInFull() {
     QFETCH(int, refilledRecords);
     ChartTestTable t;
     ChartPages pages(t.mtData);
@@ -221,8 +214,7 @@ void TestChartBinding::aSilentlyRefilledTableIsReadInFull()
     QCOMPARE(t.mtData.GetBookmark(), TMemTable::TBookmark{refilledRecords});
 }
 
-void TestChartBinding::aFailingReadGivesEverythingBack()
-{
+void TestChartBinding::aFailingReadGivesEverythingBack() {
     ChartTestTable t;
     auto chart = BoundChart(t.mtData, "R");
     chart->Loaded();
@@ -249,8 +241,7 @@ void TestChartBinding::aFailingReadGivesEverythingBack()
     QCOMPARE(chart->Series(0).XValue(2), 7.0);
 }
 
-void TestChartBinding::attachingReadsAnOpenTable()
-{
+void TestChartBinding::attachingReadsAnOpenTable() {
     ChartTestTable t;
     t.mtData.Open();
     t.PostLine(FullLine(2, 0));
@@ -263,8 +254,7 @@ void TestChartBinding::attachingReadsAnOpenTable()
     QVERIFY(PointsOf(*chart) == (std::vector<Point>{{1, 5, true}, {2, 5, true}, {3, 5, true}}));
 }
 
-void TestChartBinding::waitCursorShowsOncePerBurst()
-{
+void TestChartBinding::waitCursorShowsOncePerBurst() {
     QTRY_VERIFY(!QGuiApplication::overrideCursor()); // left by the earlier tests' loads
     ChartTestTable t;
     ChartPages pages(t.mtData);

@@ -17,14 +17,12 @@ const QColor kAzure(0, 128, 255);
 struct ShownChart {
     explicit ShownChart(const std::string& yField, double increment = 0.0,
                         TPointerStyle style = TPointerStyle::psRectangle)
-        : chart(BoundChart(t.mtData, yField, increment, kAzure, style))
-    {
+        : chart(BoundChart(t.mtData, yField, increment, kAzure, style)) {
         chart->Loaded();
         chart->resize(kPageSize);
         chart->show();
     }
-    void Load(const std::vector<std::vector<double>>& lines)
-    {
+    void Load(const std::vector<std::vector<double>>& lines) {
         t.mtData.Close();
         t.mtData.Open();
         for (const auto& line : lines)
@@ -35,21 +33,18 @@ struct ShownChart {
     std::unique_ptr<TDBChart> chart;
 };
 
-std::vector<double> Line(double height, double r)
-{
+std::vector<double> Line(double height, double r) {
     return {0, 0, height, r, 0, r, 0, 0, 0};
 }
 
-void Drag(QWidget* widget, QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton)
-{
+void Drag(QWidget* widget, QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton) {
     QTest::mousePress(widget, button, Qt::NoModifier, from);
     QTest::mouseMove(widget, (from + to) / 2);
     QTest::mouseMove(widget, to);
     QTest::mouseRelease(widget, button, Qt::NoModifier, to);
 }
 
-QPoint PlotCentre(const TDBChart& chart)
-{
+QPoint PlotCentre(const TDBChart& chart) {
     return chart.Layout().Plot.center();
 }
 
@@ -74,13 +69,11 @@ private slots:
     void otherInputDoesNothing();
 };
 
-void TestChartWidget::init()
-{
+void TestChartWidget::init() {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
-void TestChartWidget::labelsFollowTheIncrement()
-{
+void TestChartWidget::labelsFollowTheIncrement() {
     ShownChart swr("SWR", 0.1);
     ShownChart r("R");
     const std::vector<std::vector<double>> lines{Line(1, 1), Line(2, 3), Line(3, 2)};
@@ -93,8 +86,7 @@ void TestChartWidget::labelsFollowTheIncrement()
     QCOMPARE(r.chart->Layout().Left.Texts, (QStringList{"3", "2", "1"}));
 }
 
-void TestChartWidget::anEmptyChartShowsOneZeroPerAxis()
-{
+void TestChartWidget::anEmptyChartShowsOneZeroPerAxis() {
     ShownChart shown("R");
     const TDBChart& chart = *shown.chart;
     QCOMPARE(chart.BottomRange(), AxisRange{});
@@ -106,8 +98,7 @@ void TestChartWidget::anEmptyChartShowsOneZeroPerAxis()
     QCOMPARE(layout.Left.Scale.ToPixel(0.0), (layout.Plot.top() + layout.Plot.bottom()) / 2);
 }
 
-void TestChartWidget::oneRowSitsInTheMiddle()
-{
+void TestChartWidget::oneRowSitsInTheMiddle() {
     ShownChart shown("R");
     shown.Load({Line(1234.5678, 7)});
     const ChartLayout layout = shown.chart->Layout();
@@ -117,8 +108,7 @@ void TestChartWidget::oneRowSitsInTheMiddle()
     QCOMPARE(QColor(image.pixel(layout.Plot.center())), kAzure);
 }
 
-void TestChartWidget::drawsMarkersLinesAndGapsButNoLegendOrTitle()
-{
+void TestChartWidget::drawsMarkersLinesAndGapsButNoLegendOrTitle() {
     ShownChart shown("R");
     // The third line stops after its height: a point without colour at (3, 0).
     shown.Load({Line(1, 10), Line(2, 20), {0, 0, 3}, Line(4, 40), Line(5, 30)});
@@ -130,7 +120,7 @@ void TestChartWidget::drawsMarkersLinesAndGapsButNoLegendOrTitle()
     const auto colourAt = [&](QPoint p) { return QColor(image.pixel(p)); };
 
     const QPoint second = pixelOf(2, 20);
-    QCOMPARE(colourAt(second), kAzure);                         // inside of the square
+    QCOMPARE(colourAt(second), kAzure);                            // inside of the square
     QCOMPARE(colourAt(second + QPoint(-2, 0)), QColor(Qt::black)); // its outline
     QCOMPARE(colourAt(pixelOf(4, 40)), kAzure);
     QCOMPARE(colourAt((pixelOf(1, 10) + second) / 2), kAzure);  // the segment between two values
@@ -148,8 +138,7 @@ void TestChartWidget::drawsMarkersLinesAndGapsButNoLegendOrTitle()
             QCOMPARE(colourAt(QPoint(x, y)), background);
 }
 
-void TestChartWidget::dragDecidesByDistanceAndDirection_data()
-{
+void TestChartWidget::dragDecidesByDistanceAndDirection_data() {
     QTest::addColumn<QPoint>("move");
     QTest::addColumn<bool>("zoomedBefore");
     QTest::addColumn<bool>("zoomedAfter");
@@ -162,8 +151,7 @@ void TestChartWidget::dragDecidesByDistanceAndDirection_data()
     QTest::newRow("16 up and left, zoomed") << QPoint(-16, -16) << true << true;
 }
 
-void TestChartWidget::dragDecidesByDistanceAndDirection()
-{
+void TestChartWidget::dragDecidesByDistanceAndDirection() {
     QFETCH(QPoint, move);
     QFETCH(bool, zoomedBefore);
     QFETCH(bool, zoomedAfter);
@@ -178,7 +166,8 @@ void TestChartWidget::dragDecidesByDistanceAndDirection()
     Drag(chart, from, from + move);
     QCOMPARE(chart->Zoomed(), zoomedAfter);
     if (zoomedAfter && !zoomedBefore) {
-        const ZoomRanges expected = RangesUnderBand(from, from + move, before.Bottom.Scale, before.Left.Scale);
+        const ZoomRanges expected =
+            RangesUnderBand(from, from + move, before.Bottom.Scale, before.Left.Scale);
         QCOMPARE(chart->BottomRange(), expected.Bottom);
         QCOMPARE(chart->LeftRange(), expected.Left);
     }
@@ -186,8 +175,7 @@ void TestChartWidget::dragDecidesByDistanceAndDirection()
         QCOMPARE(chart->BottomRange(), (AxisRange{0, 100}));
 }
 
-void TestChartWidget::twoZoomsThenOneUnzoomShowAllData()
-{
+void TestChartWidget::twoZoomsThenOneUnzoomShowAllData() {
     ShownChart shown("R");
     shown.Load({Line(0, 0), Line(100, 50)});
     TDBChart* chart = shown.chart.get();
@@ -195,15 +183,15 @@ void TestChartWidget::twoZoomsThenOneUnzoomShowAllData()
     Drag(chart, centre - QPoint(100, 80), centre + QPoint(100, 80));
     const AxisRange first = chart->BottomRange();
     Drag(chart, centre - QPoint(50, 40), centre + QPoint(50, 40));
-    QVERIFY(chart->BottomRange().Maximum - chart->BottomRange().Minimum < first.Maximum - first.Minimum);
+    QVERIFY(chart->BottomRange().Maximum - chart->BottomRange().Minimum <
+            first.Maximum - first.Minimum);
     Drag(chart, centre, centre - QPoint(30, 30));
     QVERIFY(!chart->Zoomed());
     QCOMPARE(chart->BottomRange(), (AxisRange{0, 100}));
     QCOMPARE(chart->LeftRange(), (AxisRange{0, 50}));
 }
 
-void TestChartWidget::aZoomLastsThroughLoads()
-{
+void TestChartWidget::aZoomLastsThroughLoads() {
     ShownChart zoomed("R");
     ShownChart other("R");
     zoomed.Load({Line(0, 0), Line(100, 50)});
@@ -224,8 +212,7 @@ void TestChartWidget::aZoomLastsThroughLoads()
     QCOMPARE(zoomed.chart->LeftRange(), (AxisRange{-5, 5}));
 }
 
-void TestChartWidget::aZoomOnAnEmptyChartFixesATinyRange()
-{
+void TestChartWidget::aZoomOnAnEmptyChartFixesATinyRange() {
     ShownChart shown("R");
     const QPoint centre = PlotCentre(*shown.chart);
     Drag(shown.chart.get(), centre, centre + QPoint(40, 40));
@@ -238,8 +225,7 @@ void TestChartWidget::aZoomOnAnEmptyChartFixesATinyRange()
     QCOMPARE(shown.chart->BottomRange(), (AxisRange{1, 2}));
 }
 
-void TestChartWidget::theDragHoldsTheMouseAndLeavesNoTrace()
-{
+void TestChartWidget::theDragHoldsTheMouseAndLeavesNoTrace() {
     ShownChart shown("R");
     shown.Load({Line(0, 0), Line(100, 100)});
     TDBChart* chart = shown.chart.get();
@@ -258,8 +244,7 @@ void TestChartWidget::theDragHoldsTheMouseAndLeavesNoTrace()
     QCOMPARE(chart->grab().toImage(), before);
 }
 
-void TestChartWidget::losingTheMouseDropsTheDrag()
-{
+void TestChartWidget::losingTheMouseDropsTheDrag() {
     ShownChart shown("R");
     shown.Load({Line(0, 0), Line(100, 100)});
     TDBChart* chart = shown.chart.get();
@@ -280,8 +265,7 @@ void TestChartWidget::losingTheMouseDropsTheDrag()
     QCOMPARE(chart->grab().toImage(), before);
 }
 
-void TestChartWidget::otherInputDoesNothing()
-{
+void TestChartWidget::otherInputDoesNothing() {
     ShownChart shown("R");
     shown.Load({Line(0, 0), Line(100, 100)});
     TDBChart* chart = shown.chart.get();
@@ -290,7 +274,8 @@ void TestChartWidget::otherInputDoesNothing()
 
     Drag(chart, centre, centre + QPoint(60, 60), Qt::RightButton);
     Drag(chart, centre, centre + QPoint(60, 60), Qt::MiddleButton);
-    Drag(chart, QPoint(layout.Plot.right() + 5, centre.y()), centre + QPoint(60, 60)); // from the margin
+    Drag(chart, QPoint(layout.Plot.right() + 5, centre.y()),
+         centre + QPoint(60, 60)); // from the margin
     QTest::mouseDClick(chart, Qt::LeftButton, Qt::NoModifier, centre);
     QVERIFY(!chart->Zoomed());
     // A press on the tick strip below the plotting area does start a drag.
@@ -298,8 +283,8 @@ void TestChartWidget::otherInputDoesNothing()
     Drag(chart, onStrip, onStrip + QPoint(60, 30));
     QVERIFY(chart->Zoomed());
 
-    QWheelEvent wheel(QPointF(centre), chart->mapToGlobal(QPointF(centre)), {}, {0, 120}, Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(centre), chart->mapToGlobal(QPointF(centre)), {}, {0, 120},
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(chart, &wheel);
     QVERIFY(!wheel.isAccepted());
     QCOMPARE(chart->focusPolicy(), Qt::NoFocus);

@@ -15,8 +15,7 @@ struct Pt {
     bool hasColor = true;
 };
 
-PointChunks Chunks(const std::vector<Pt>& points)
-{
+PointChunks Chunks(const std::vector<Pt>& points) {
     PointChunks chunks;
     for (const Pt& p : points)
         chunks.PushBack(p.x, p.y, p.hasColor);
@@ -26,15 +25,15 @@ PointChunks Chunks(const std::vector<Pt>& points)
 // Plot from (0, 0) to (100, 100); values 0..100 map one to one, Y upwards.
 const QRect kPlot(QPoint(0, 0), QPoint(100, 100));
 
-ReducedCurve Reduce(const std::vector<Pt>& points, AxisRange xs = {0, 100}, AxisRange ys = {0, 100})
-{
+ReducedCurve Reduce(const std::vector<Pt>& points, AxisRange xs = {0, 100},
+                    AxisRange ys = {0, 100}) {
     return ReduceCurve(Chunks(points), AxisScale(xs, kPlot.left(), kPlot.right()),
                        AxisScale(ys, kPlot.bottom(), kPlot.top()), kPlot);
 }
 
-bool LinesTouch(const ReducedCurve& curve, QPoint pixel)
-{
-    return std::ranges::any_of(curve.Lines, [&](const QPolygon& piece) { return piece.contains(pixel); });
+bool LinesTouch(const ReducedCurve& curve, QPoint pixel) {
+    return std::ranges::any_of(curve.Lines,
+                               [&](const QPolygon& piece) { return piece.contains(pixel); });
 }
 
 } // namespace
@@ -54,8 +53,7 @@ private slots:
     void markersAreCutToTheClip();
 };
 
-void TestCurveReduction::aPointWithoutColourBreaksTheLine()
-{
+void TestCurveReduction::aPointWithoutColourBreaksTheLine() {
     const ReducedCurve curve = Reduce({{10, 10}, {20, 20}, {30, 0, false}, {40, 40}, {50, 50}});
     QCOMPARE(curve.Lines.size(), std::size_t{2});
     QCOMPARE(curve.Lines[0], QPolygon({QPoint(10, 90), QPoint(20, 80)}));
@@ -64,16 +62,14 @@ void TestCurveReduction::aPointWithoutColourBreaksTheLine()
     QVERIFY(!LinesTouch(curve, QPoint(30, 100)));
 }
 
-void TestCurveReduction::aLonePointGetsAMarkerAndNoLine()
-{
+void TestCurveReduction::aLonePointGetsAMarkerAndNoLine() {
     const ReducedCurve alone = Reduce({{10, 0, false}, {20, 20}, {30, 0, false}});
     QVERIFY(alone.Lines.empty());
     QCOMPARE(alone.Markers, (std::vector<QPoint>{{20, 80}}));
     QVERIFY(Reduce({{20, 0, false}}).Markers.empty());
 }
 
-void TestCurveReduction::denseColumnsKeepTheirExtremes()
-{
+void TestCurveReduction::denseColumnsKeepTheirExtremes() {
     // 1000 points within the columns 10 and 11: a zigzag between 5 and 95.
     std::vector<Pt> points;
     for (int i = 0; i < 1000; ++i)
@@ -88,14 +84,12 @@ void TestCurveReduction::denseColumnsKeepTheirExtremes()
     QCOMPARE(line.front(), QPoint(10, 95));
 }
 
-void TestCurveReduction::markersAreDistinctPixels()
-{
+void TestCurveReduction::markersAreDistinctPixels() {
     const ReducedCurve curve = Reduce({{10, 10}, {10.2, 10.1}, {10.3, 50}, {10.4, 10}, {11, 10}});
     QCOMPARE(curve.Markers, (std::vector<QPoint>{{10, 90}, {10, 50}, {11, 90}}));
 }
 
-void TestCurveReduction::zoomKeepsTheSegmentsCrossingTheEdges()
-{
+void TestCurveReduction::zoomKeepsTheSegmentsCrossingTheEdges() {
     // Zoomed to X 40..60: the points at 0 and 100 are the neighbours, 200 is not needed.
     const ReducedCurve curve = Reduce({{0, 50}, {100, 50}, {200, 0}}, {40, 60}, {0, 100});
     QCOMPARE(curve.Lines.size(), std::size_t{1});
@@ -103,8 +97,7 @@ void TestCurveReduction::zoomKeepsTheSegmentsCrossingTheEdges()
     QVERIFY(curve.Markers.empty());
 }
 
-void TestCurveReduction::farValuesAreClippedNotWrapped()
-{
+void TestCurveReduction::farValuesAreClippedNotWrapped() {
     // Zoomed into 0..1e-10 on Y: the points lie some 1e12 pixels away.
     const ReducedCurve curve = Reduce({{0, 100}, {50, -100}, {100, 100}}, {0, 100}, {0, 1e-10});
     QCOMPARE(curve.Lines.size(), std::size_t{2});
@@ -114,18 +107,18 @@ void TestCurveReduction::farValuesAreClippedNotWrapped()
     QVERIFY(curve.Markers.empty());
 }
 
-void TestCurveReduction::spritesHaveTheMarkerShapes_data()
-{
+void TestCurveReduction::spritesHaveTheMarkerShapes_data() {
     QTest::addColumn<TPointerStyle>("style");
     QTest::addColumn<QStringList>("rows");
     QTest::newRow("square") << TPointerStyle::psRectangle
                             << QStringList{"ooooo", "offfo", "offfo", "offfo", "ooooo"};
-    QTest::newRow("diamond") << TPointerStyle::psDiamond << QStringList{"..o..", ".ofo.", "offfo", ".ofo.", "..o.."};
-    QTest::newRow("star") << TPointerStyle::psStar << QStringList{"f.f.f", ".fff.", "fffff", ".fff.", "f.f.f"};
+    QTest::newRow("diamond") << TPointerStyle::psDiamond
+                             << QStringList{"..o..", ".ofo.", "offfo", ".ofo.", "..o.."};
+    QTest::newRow("star") << TPointerStyle::psStar
+                          << QStringList{"f.f.f", ".fff.", "fffff", ".fff.", "f.f.f"};
 }
 
-void TestCurveReduction::spritesHaveTheMarkerShapes()
-{
+void TestCurveReduction::spritesHaveTheMarkerShapes() {
     QFETCH(TPointerStyle, style);
     QFETCH(QStringList, rows);
     QImage image(9, 9, QImage::Format_RGB32);
@@ -143,11 +136,11 @@ void TestCurveReduction::spritesHaveTheMarkerShapes()
     QCOMPARE(drawn, rows);
 }
 
-void TestCurveReduction::markersAreCutToTheClip()
-{
+void TestCurveReduction::markersAreCutToTheClip() {
     QImage image(10, 10, QImage::Format_RGB32);
     image.fill(Qt::white);
-    PaintMarkers(image, QRect(QPoint(3, 3), QPoint(9, 9)), {QPoint(3, 3)}, TPointerStyle::psRectangle, Qt::red);
+    PaintMarkers(image, QRect(QPoint(3, 3), QPoint(9, 9)), {QPoint(3, 3)},
+                 TPointerStyle::psRectangle, Qt::red);
     QCOMPARE(image.pixel(2, 3), qRgb(255, 255, 255));
     QCOMPARE(image.pixel(3, 2), qRgb(255, 255, 255));
     QCOMPARE(image.pixel(3, 3), qRgb(255, 0, 0));

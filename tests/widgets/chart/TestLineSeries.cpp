@@ -15,17 +15,16 @@ struct Point {
     friend bool operator==(const Point&, const Point&) = default;
 };
 
-std::vector<Point> PointsOf(const TLineSeries& series)
-{
+std::vector<Point> PointsOf(const TLineSeries& series) {
     std::vector<Point> points;
     for (std::size_t i = 0; i < series.Count(); ++i)
         points.push_back({series.XValue(i), series.YValue(i), series.HasColor(i)});
     return points;
 }
 
-std::vector<Point> StableSortedByX(std::vector<Point> points)
-{
-    std::stable_sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.x < b.x; });
+std::vector<Point> StableSortedByX(std::vector<Point> points) {
+    std::stable_sort(points.begin(), points.end(),
+                     [](const Point& a, const Point& b) { return a.x < b.x; });
     return points;
 }
 
@@ -42,8 +41,7 @@ private slots:
     void clearEmptiesEverything();
 };
 
-void TestLineSeries::pointsGoInAscendingXKeepingTheOrderOfEqualX()
-{
+void TestLineSeries::pointsGoInAscendingXKeepingTheOrderOfEqualX() {
     TLineSeries series;
     series.AddXY(3.0, 30.0, true);
     series.AddXY(2.0, 20.0, true);
@@ -51,14 +49,13 @@ void TestLineSeries::pointsGoInAscendingXKeepingTheOrderOfEqualX()
     series.AddXY(1.0, 10.0, true);
     series.AddXY(3.0, 31.0, true);
     series.AddXY(2.0, 22.0, true);
-    const std::vector<Point> expected{{1, 10, true}, {2, 20, true}, {2, 21, false}, {2, 22, true},
-                                      {3, 30, true}, {3, 31, true}};
+    const std::vector<Point> expected{{1, 10, true}, {2, 20, true}, {2, 21, false},
+                                      {2, 22, true}, {3, 30, true}, {3, 31, true}};
     QCOMPARE(series.Count(), expected.size());
     QVERIFY(PointsOf(series) == expected);
 }
 
-void TestLineSeries::lateArrivalsMatchAStableSort_data()
-{
+void TestLineSeries::lateArrivalsMatchAStableSort_data() {
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("checkEvery");
     QTest::addColumn<QString>("shape");
@@ -68,8 +65,7 @@ void TestLineSeries::lateArrivalsMatchAStableSort_data()
     QTest::newRow("rising after one large value") << 10000 << 2500 << "rising";
 }
 
-void TestLineSeries::lateArrivalsMatchAStableSort()
-{
+void TestLineSeries::lateArrivalsMatchAStableSort() {
     QFETCH(int, count);
     QFETCH(int, checkEvery);
     QFETCH(QString, shape);
@@ -87,12 +83,12 @@ void TestLineSeries::lateArrivalsMatchAStableSort()
         series.AddXY(point.x, point.y, point.hasColor);
         added.push_back(point);
         if ((i + 1) % checkEvery == 0 || i + 1 == count)
-            QVERIFY2(PointsOf(series) == StableSortedByX(added), qPrintable(QString("after %1 points").arg(i + 1)));
+            QVERIFY2(PointsOf(series) == StableSortedByX(added),
+                     qPrintable(QString("after %1 points").arg(i + 1)));
     }
 }
 
-void TestLineSeries::rangesCountPointsWithoutColour()
-{
+void TestLineSeries::rangesCountPointsWithoutColour() {
     TLineSeries series;
     QVERIFY(!series.XRange());
     QVERIFY(!series.YRange());
@@ -103,8 +99,7 @@ void TestLineSeries::rangesCountPointsWithoutColour()
     QCOMPARE(*series.YRange(), (AxisRange{0.0, 8.0}));
 }
 
-void TestLineSeries::clearEmptiesEverything()
-{
+void TestLineSeries::clearEmptiesEverything() {
     TLineSeries series;
     series.AddXY(5.0, 7.0, true);
     series.AddXY(1.0, 7.0, true);

@@ -20,8 +20,7 @@ private slots:
     void bandSelectsTheValuesUnderItsEdges();
 };
 
-void TestZoomGesture::decideZoom_data()
-{
+void TestZoomGesture::decideZoom_data() {
     QTest::addColumn<QPoint>("release");
     QTest::addColumn<ZoomAction>("action");
     // Pressed at (100, 100).
@@ -36,15 +35,13 @@ void TestZoomGesture::decideZoom_data()
     QTest::newRow("no move") << QPoint(100, 100) << ZoomAction::None;
 }
 
-void TestZoomGesture::decideZoom()
-{
+void TestZoomGesture::decideZoom() {
     QFETCH(QPoint, release);
     QFETCH(ZoomAction, action);
     QCOMPARE(DecideZoom(QPoint(100, 100), release), action);
 }
 
-void TestZoomGesture::pressStartsDrag_data()
-{
+void TestZoomGesture::pressStartsDrag_data() {
     QTest::addColumn<QPoint>("point");
     QTest::addColumn<bool>("starts");
     // Plot from (50, 20) to (250, 180); the strip is 6 pixels wide.
@@ -60,15 +57,13 @@ void TestZoomGesture::pressStartsDrag_data()
     QTest::newRow("top margin") << QPoint(100, 19) << false;
 }
 
-void TestZoomGesture::pressStartsDrag()
-{
+void TestZoomGesture::pressStartsDrag() {
     QFETCH(QPoint, point);
     QFETCH(bool, starts);
     QCOMPARE(PressStartsDrag(point, QRect(QPoint(50, 20), QPoint(250, 180)), 6), starts);
 }
 
-void TestZoomGesture::scaleMapsBothWays()
-{
+void TestZoomGesture::scaleMapsBothWays() {
     const AxisScale horizontal({0.0, 10.0}, 50, 250);
     QCOMPARE(horizontal.ToPixel(0.0), 50);
     QCOMPARE(horizontal.ToPixel(10.0), 250);
@@ -83,8 +78,7 @@ void TestZoomGesture::scaleMapsBothWays()
     QCOMPARE(horizontal.ToPixel(1e300), static_cast<int>(AxisScale::kPixelLimit));
 }
 
-void TestZoomGesture::zeroRangeSitsInTheMiddle()
-{
+void TestZoomGesture::zeroRangeSitsInTheMiddle() {
     const AxisScale empty({0.0, 0.0}, 180, 20);
     QCOMPARE(empty.ToPixel(0.0), 100);
     QCOMPARE(empty.ToPixel(123.0), 100);
@@ -94,8 +88,7 @@ void TestZoomGesture::zeroRangeSitsInTheMiddle()
     QCOMPARE(single.ToValue(60), 5.0);
 }
 
-void TestZoomGesture::zoomedRangeIsOrderedAndNeverNarrowerThan1e10_data()
-{
+void TestZoomGesture::zoomedRangeIsOrderedAndNeverNarrowerThan1e10_data() {
     QTest::addColumn<double>("a");
     QTest::addColumn<double>("b");
     QTest::addColumn<double>("minimum");
@@ -106,8 +99,7 @@ void TestZoomGesture::zoomedRangeIsOrderedAndNeverNarrowerThan1e10_data()
     QTest::newRow("too narrow") << 5.0 << 5.00000000001 << 5.0 << 5.0 + 1e-10;
 }
 
-void TestZoomGesture::zoomedRangeIsOrderedAndNeverNarrowerThan1e10()
-{
+void TestZoomGesture::zoomedRangeIsOrderedAndNeverNarrowerThan1e10() {
     QFETCH(double, a);
     QFETCH(double, b);
     QFETCH(double, minimum);
@@ -117,8 +109,7 @@ void TestZoomGesture::zoomedRangeIsOrderedAndNeverNarrowerThan1e10()
     QCOMPARE(range.Maximum, maximum);
 }
 
-void TestZoomGesture::bandSelectsTheValuesUnderItsEdges()
-{
+void TestZoomGesture::bandSelectsTheValuesUnderItsEdges() {
     const AxisScale bottom({0.0, 200.0}, 50, 250);
     const AxisScale left({0.0, 160.0}, 180, 20);
     // Dragged from the lower right to the upper left: the corners are put in order.
