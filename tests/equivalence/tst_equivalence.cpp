@@ -80,6 +80,8 @@ private slots:
 
 private:
     RandomSweepFile MakeFile(const RandomSweepFile::TSpec& spec);
+    // The file that the current row of the data table describes.
+    RandomSweepFile FileOfRow();
 
     QTemporaryDir directory_;
     int files_ = 0;
@@ -91,6 +93,17 @@ void TestEquivalence::initTestCase() {
 
 RandomSweepFile TestEquivalence::MakeFile(const RandomSweepFile::TSpec& spec) {
     return RandomSweepFile(directory_.filePath(QStringLiteral("sweep-%1.txt").arg(++files_)), spec);
+}
+
+RandomSweepFile TestEquivalence::FileOfRow() {
+    QFETCH(int, lines);
+    QFETCH(int, heights);
+    QFETCH(int, badLine);
+    QFETCH(bool, shortLines);
+    QFETCH(unsigned, seed);
+    const std::optional<std::size_t> bad =
+        badLine != kNoBadLine ? std::optional<std::size_t>(badLine) : std::nullopt;
+    return MakeFile({std::size_t(lines), THeights(heights), bad, shortLines, seed});
 }
 
 void TestEquivalence::everyPostMatchesFullReread_data() {
@@ -116,15 +129,9 @@ void TestEquivalence::everyPostMatchesFullReread_data() {
 // Compared after every post and while the warning shows, with the record
 // that failed pending; the number of points is checked at every step between.
 void TestEquivalence::everyPostMatchesFullReread() {
-    QFETCH(int, lines);
-    QFETCH(int, heights);
     QFETCH(int, badLine);
-    QFETCH(bool, shortLines);
-    QFETCH(unsigned, seed);
     const bool failing = badLine != kNoBadLine;
-    const RandomSweepFile file =
-        MakeFile({std::size_t(lines), THeights(heights),
-                  failing ? std::optional<std::size_t>(badLine) : std::nullopt, shortLines, seed});
+    const RandomSweepFile file = FileOfRow();
     TScriptedDialogHost host;
     host.fileAnswers = {file.Path()};
     TForm1 form;
@@ -155,15 +162,9 @@ void TestEquivalence::wholeLoadMatchesFullReread_data() {
 // Nothing reads the points while the file loads, so each chart puts all of
 // them in order at once when they are first read.
 void TestEquivalence::wholeLoadMatchesFullReread() {
-    QFETCH(int, lines);
-    QFETCH(int, heights);
     QFETCH(int, badLine);
-    QFETCH(bool, shortLines);
-    QFETCH(unsigned, seed);
     const bool failing = badLine != kNoBadLine;
-    const RandomSweepFile file =
-        MakeFile({std::size_t(lines), THeights(heights),
-                  failing ? std::optional<std::size_t>(badLine) : std::nullopt, shortLines, seed});
+    const RandomSweepFile file = FileOfRow();
     TScriptedDialogHost host;
     host.fileAnswers = {file.Path()};
     TForm1 form;

@@ -1,5 +1,6 @@
 #include "ChartTestTable.h"
 #include "EDatabaseError.h"
+#include "SeriesPoints.h"
 #include "TDBChartDataSource.h"
 
 #include <QtTest>
@@ -13,19 +14,8 @@
 
 namespace {
 
-struct Point {
-    double x;
-    double y;
-    bool hasColor;
-    friend bool operator==(const Point&, const Point&) = default;
-};
-
 std::vector<Point> PointsOf(const TDBChart& chart) {
-    const TLineSeries& series = chart.Series(0);
-    std::vector<Point> points;
-    for (std::size_t i = 0; i < series.Count(); ++i)
-        points.push_back({series.XValue(i), series.YValue(i), series.HasColor(i)});
-    return points;
+    return PointsOf(chart.Series(0));
 }
 
 // The six pages: the Y field and the numbers a line needs to fill it.

@@ -1,5 +1,7 @@
 #include "TLineSeries.h"
 
+#include "SeriesPoints.h"
+
 #include <QtTest>
 
 #include <algorithm>
@@ -7,20 +9,6 @@
 #include <vector>
 
 namespace {
-
-struct Point {
-    double x;
-    double y;
-    bool hasColor;
-    friend bool operator==(const Point&, const Point&) = default;
-};
-
-std::vector<Point> PointsOf(const TLineSeries& series) {
-    std::vector<Point> points;
-    for (std::size_t i = 0; i < series.Count(); ++i)
-        points.push_back({series.XValue(i), series.YValue(i), series.HasColor(i)});
-    return points;
-}
 
 std::vector<Point> StableSortedByX(std::vector<Point> points) {
     std::stable_sort(points.begin(), points.end(),
