@@ -5,7 +5,7 @@ BUILD_DIR   ?= build
 BUILD_TYPE  ?= RelWithDebInfo
 FUZZ_SECONDS ?= 60
 JOBS        ?= $(shell nproc)
-PACKAGES    := cmake g++ make qt6-base-dev fonts-liberation python3
+PACKAGES    := cmake g++ make qt6-base-dev qt6-translations-l10n fonts-liberation locales python3
 EXECUTABLE  := $(BUILD_DIR)/src/Orlivex
 
 .PHONY: all deps build run test bench clean fuzz

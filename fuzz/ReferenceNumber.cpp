@@ -27,6 +27,29 @@ std::string TakeSign(std::string_view text, std::size_t& pos) {
     return {};
 }
 
+// The exponent's digits as the sweep file allows them: none may follow once
+// the value has reached 500.
+bool ExponentDigitsStopInTime(const std::string& digits) {
+    int value = 0;
+    for (const char digit : digits) {
+        if (value >= 500) {
+            return false;
+        }
+        value = value * 10 + (digit - '0');
+    }
+    return true;
+}
+
+// Whether the mantissa's digits, read as one integer the plain way (value times
+// ten plus the digit, in 80-bit extended precision), leave the extended range.
+bool MantissaOverflows(const std::string& digits) {
+    long double value = 0.0L;
+    for (const char digit : digits) {
+        value = value * 10.0L + static_cast<long double>(digit - '0');
+    }
+    return std::isinf(value);
+}
+
 // The text rewritten in strtod's own syntax, or nothing when it is no number.
 std::optional<std::string> CanonicalText(std::string_view text, char separator) {
     std::size_t pos = 0;
@@ -46,11 +69,14 @@ std::optional<std::string> CanonicalText(std::string_view text, char separator) 
         ++pos;
         canonical += TakeSign(text, pos);
         const std::string exponent = TakeDigits(text, pos);
+        if (!ExponentDigitsStopInTime(exponent)) {
+            return std::nullopt;
+        }
         canonical += exponent.empty() ? "0" : exponent;
     } else {
         canonical += "0";
     }
-    if (pos != text.size()) {
+    if (pos != text.size() || MantissaOverflows(integer + fraction)) {
         return std::nullopt;
     }
     return canonical;

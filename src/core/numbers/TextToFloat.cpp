@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <system_error>
 
 namespace {
@@ -25,9 +27,15 @@ constexpr std::int64_t kExactPowers = 22;
 constexpr double kPowersOfTen[kExactPowers + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-// Exponent digits saturate here; no text is long enough for its digit count
-// to bring a saturated exponent back into range.
-constexpr std::int64_t kExponentLimit = INT64_MAX / 4;
+// An exponent may not go on with digits once its value has reached this, which
+// bounds it below 5000 in magnitude: far beyond every double either way.
+constexpr std::int64_t kExponentDigitsStop = 500;
+// The mantissa's digits are read as one integer, which must fit the 80-bit
+// extended range. An integer of fewer digits always does, and one of more
+// digits never does.
+constexpr std::size_t kExtendedDigits = 4933;
+static_assert(std::numeric_limits<long double>::max_exponent == 16384,
+              "the mantissa bound assumes the 80-bit extended range");
 
 // The parts of a number's text whose syntax has been checked.
 struct NumberText {
@@ -66,20 +74,19 @@ bool ScanSign(std::string_view text, std::size_t& pos) noexcept {
     return false;
 }
 
-std::int64_t SaturatedValue(std::string_view digits) noexcept {
-    std::int64_t value = 0;
-    for (const char digit : digits) {
-        value = value < kExponentLimit / 10 ? value * 10 + (digit - '0') : kExponentLimit;
-    }
-    return value;
-}
-
 // The exponent after 'E' or 'e': an optional sign, then digits, none at all
-// meaning 0.
-std::int64_t ScanExponent(std::string_view text, std::size_t& pos) noexcept {
+// meaning 0. False when a digit follows once the value has reached the stop.
+bool ScanExponent(std::string_view text, std::size_t& pos, std::int64_t& exponent) noexcept {
     const bool negative = ScanSign(text, pos);
-    const std::int64_t magnitude = SaturatedValue(ScanDigits(text, pos));
-    return negative ? -magnitude : magnitude;
+    std::int64_t magnitude = 0;
+    for (; pos < text.size() && IsDigit(text[pos]); ++pos) {
+        if (magnitude >= kExponentDigitsStop) {
+            return false;
+        }
+        magnitude = magnitude * 10 + (text[pos] - '0');
+    }
+    exponent = negative ? -magnitude : magnitude;
+    return true;
 }
 
 bool Scan(std::string_view text, char separator, NumberText& number) noexcept {
@@ -96,7 +103,9 @@ bool Scan(std::string_view text, char separator, NumberText& number) noexcept {
     }
     if (pos < text.size() && (text[pos] == 'E' || text[pos] == 'e')) {
         ++pos;
-        number.exponent = ScanExponent(text, pos);
+        if (!ScanExponent(text, pos, number.exponent)) {
+            return false;
+        }
     }
     return pos == text.size();
 }
@@ -115,6 +124,23 @@ Significand SignificandOf(const NumberText& number) noexcept {
     const std::string_view fraction = WithoutLeadingZeros(number.fractionDigits);
     const auto skipped = static_cast<std::int64_t>(number.fractionDigits.size() - fraction.size());
     return {{}, fraction, number.exponent - skipped};
+}
+
+// Whether the mantissa's digits, accumulated one at a time in extended
+// precision (value times ten plus the digit), leave the extended range. Only
+// an integer of exactly kExtendedDigits digits needs the accumulation.
+bool MantissaOverflows(const Significand& significand) noexcept {
+    const std::size_t digits = significand.head.size() + significand.tail.size();
+    if (digits != kExtendedDigits) {
+        return digits > kExtendedDigits;
+    }
+    long double value = 0.0L;
+    for (const std::string_view part : {significand.head, significand.tail}) {
+        for (const char digit : part) {
+            value = value * 10.0L + static_cast<long double>(digit - '0');
+        }
+    }
+    return std::isinf(value);
 }
 
 bool HasNonZeroDigit(std::string_view digits) noexcept {
@@ -160,6 +186,9 @@ bool RoundToDouble(bool negative, const Significand& significand, double& value)
 
 bool Convert(const NumberText& number, double& value) noexcept {
     const Significand significand = SignificandOf(number);
+    if (MantissaOverflows(significand)) {
+        return false;
+    }
     if (significand.IsZero() || significand.exponent < kUnderflowExponent) {
         value = number.negative ? -0.0 : 0.0;
         return true;

@@ -68,7 +68,7 @@ private:
     bool wasSet_;
 };
 
-bool LocaleInstalled(const char* name) {
+bool LocaleExists(const char* name) {
     const locale_t locale = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(0));
     if (locale == static_cast<locale_t>(0)) {
         return false;
@@ -167,12 +167,17 @@ void TestNumbers::AddRangeRows() {
     AddRowForBothSeparators("below half the smallest", "2.4703282292062327e-324", 0.0);
     AddRowForBothSeparators("underflow", "1E-400", 0.0);
     AddRowForBothSeparators("negative underflow", "-1e-400", -0.0);
-    AddRowForBothSeparators("far underflow", "1E-5000", 0.0);
+    // Exponent digits may not go on once the value has reached 500.
+    AddRowForBothSeparators("exponent ends at 500", "1E-500", 0.0);
+    AddRowForBothSeparators("exponent ends at 4999", "1E-4999", 0.0);
+    AddRowForBothSeparators("exponent goes on after 500", "1E-5000", bad);
+    AddRowForBothSeparators("zero, exponent goes on after 500", "0E5000", bad);
+    AddRowForBothSeparators("exponent after leading zeros", "1e-0005000", bad);
 }
 
 void TestNumbers::AddHugeTextRows() {
     const std::optional<double> bad;
-    const QByteArray zeros = Repeated('0', 10'000);
+    const QByteArray zeros = Repeated('0', 4'000);
     // 1 + 2^-53, exactly halfway between 1 and the next double: ties go to even.
     const QByteArray midpoint = "1.00000000000000011102230246251565404236316680908203125";
     const double aboveOne = std::nextafter(1.0, 2.0);
@@ -180,24 +185,32 @@ void TestNumbers::AddHugeTextRows() {
     AddRowForBothSeparators("midpoint, zeros", midpoint + zeros, 1.0);
     AddRowForBothSeparators("midpoint, zeros, then a digit", midpoint + zeros + "1", aboveOne);
     AddRowForBothSeparators("midpoint as whole digits, zeros",
-                            QByteArray(midpoint).remove(1, 1) + zeros + "e-10053", 1.0);
-    AddRowForBothSeparators("long mantissa", "1" + zeros + "e-10000", 1.0);
-    AddRowForBothSeparators("long leading zeros", zeros + "1.5", 1.5);
-    AddRowForBothSeparators("long fraction zeros", "-." + zeros + "1e10001", -1.0);
-    AddRowForBothSeparators("long mantissa overflow", "1" + zeros, bad);
-    AddRowForBothSeparators("long mantissa underflow", "." + zeros + "1", 0.0);
+                            QByteArray(midpoint).remove(1, 1) + zeros + "e-4053", 1.0);
+    AddRowForBothSeparators("long leading zeros", Repeated('0', 10'000) + "1.5", 1.5);
+    AddRowForBothSeparators("long fraction zeros", "-." + zeros + "1e4001", -1.0);
+    AddRowForBothSeparators("long mantissa underflow", "." + Repeated('0', 10'000) + "1", 0.0);
     QByteArray digits;
-    while (digits.size() < 10'000) {
+    while (digits.size() < 4'000) {
         digits += "123456789";
     }
     const QByteArray longText = digits.left(5) + "." + digits.mid(5) + "e-3";
     AddRowForBothSeparators("long mantissa rounding", longText, LibraryReading(longText));
-    AddRowForBothSeparators("long exponent", "1e" + zeros + "2", 100.0);
-    AddRowForBothSeparators("long exponent overflow", "1e" + Repeated('9', 10'000), bad);
-    AddRowForBothSeparators("long exponent underflow", "1e-" + Repeated('9', 10'000), 0.0);
-    AddRowForBothSeparators("negative long exponent underflow", "-1e-" + Repeated('9', 10'000),
-                            -0.0);
-    AddRowForBothSeparators("zero, long exponent", "0e" + Repeated('9', 10'000), 0.0);
+    // The mantissa's digits, read as one integer, must stay within the 80-bit
+    // extended range (largest about 1.19e4932), whatever the exponent.
+    AddRowForBothSeparators("mantissa of 4932 digits", "1" + Repeated('0', 4'931) + "e-4931", 1.0);
+    AddRowForBothSeparators("mantissa of 4933 digits within", "1" + Repeated('0', 4'932) + "e-4932",
+                            1.0);
+    AddRowForBothSeparators("mantissa of 4933 digits beyond", "2" + Repeated('0', 4'932) + "e-4932",
+                            bad);
+    AddRowForBothSeparators("mantissa of 5000 digits",
+                            "1111111111." + Repeated('1', 4'990) + "E-4990", bad);
+    AddRowForBothSeparators("fraction zeros overflow the mantissa", "1." + Repeated('0', 5'000),
+                            bad);
+    AddRowForBothSeparators("long mantissa overflow", "1" + Repeated('0', 10'000), bad);
+    AddRowForBothSeparators("long exponent of zeros", "1e" + Repeated('0', 10'000) + "2", 100.0);
+    AddRowForBothSeparators("long exponent", "1e" + Repeated('9', 10'000), bad);
+    AddRowForBothSeparators("long negative exponent", "-1e-" + Repeated('9', 10'000), bad);
+    AddRowForBothSeparators("zero, long exponent", "0e" + Repeated('9', 10'000), bad);
 }
 
 void TestNumbers::textToFloat() {
@@ -227,10 +240,12 @@ void TestNumbers::separatorIsSetForTheProcess() {
 }
 
 void TestNumbers::separatorIsReadFromLocale_data() {
+    // The real locales are compiled for the test run (LOCPATH, see CMakeLists.txt),
+    // so a missing one is a failure: under the fallback '.' a row would pass unseen.
     QTest::addColumn<QByteArray>("locale");
-    QTest::addColumn<bool>("mayBeMissing");
+    QTest::addColumn<bool>("exists");
     QTest::addColumn<char>("expected");
-    QTest::newRow("C") << QByteArray("C.UTF-8") << false << '.';
+    QTest::newRow("C") << QByteArray("C.UTF-8") << true << '.';
     QTest::newRow("unknown locale") << QByteArray("xx_XX.nowhere") << false << '.';
     QTest::newRow("German") << QByteArray("de_DE.UTF-8") << true << ',';
     QTest::newRow("Russian") << QByteArray("ru_RU.UTF-8") << true << ',';
@@ -239,12 +254,13 @@ void TestNumbers::separatorIsReadFromLocale_data() {
 
 void TestNumbers::separatorIsReadFromLocale() {
     QFETCH(QByteArray, locale);
-    QFETCH(bool, mayBeMissing);
+    QFETCH(bool, exists);
     QFETCH(char, expected);
 
-    if (mayBeMissing && !LocaleInstalled(locale.constData())) {
-        QSKIP("the locale is not installed here");
-    }
+    QVERIFY2(LocaleExists(locale.constData()) == exists,
+             qPrintable(QString("%1 should %2 (LOCPATH=%3)")
+                            .arg(locale, exists ? "exist" : "not exist",
+                                 qEnvironmentVariable("LOCPATH"))));
     const QByteArray processLocale = setlocale(LC_ALL, nullptr);
     TLocaleVariable variable(locale.constData());
     SetDecimalSeparator(expected == '.' ? ',' : '.');
