@@ -103,13 +103,10 @@ QString LineOfManyNumbers(const QDir& folder) {
     return Write(folder, "many-numbers.txt", line + '\n');
 }
 
-// 1.234567890123... with ten thousand digits, then two short numbers.
+// 000...0001234567.89 with ten thousand digits, then two short numbers. The
+// leading zeros keep the mantissa's value within range however many there are.
 QString LongNumberInRange(const QDir& folder) {
-    QByteArray digits;
-    while (digits.size() < kLongDigits) {
-        digits += "1234567890";
-    }
-    return Write(folder, "long-number.txt", digits.left(1) + '.' + digits.mid(1) + " 2 3\n");
+    return Write(folder, "long-number.txt", QByteArray(kLongDigits - 9, '0') + "1234567.89 2 3\n");
 }
 
 QString LongNumberBeyondRange(const QDir& folder) {
