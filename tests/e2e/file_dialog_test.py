@@ -20,11 +20,10 @@ import sys
 import time
 import traceback
 
-from viewer import APPLICATION_TITLE, CAPTION, WINDOW_TIMEOUT, Viewer
+from viewer import APPLICATION_TITLE, CAPTION, DIALOG_TIMEOUT, WINDOW_TIMEOUT, Viewer
 from xsession import (SCREEN_SIZE, SKIP_RETURN_CODE, StepFailure, XSession, end_cleanly_on_signals,
-                      install_missing_tools, wait_until)
+                      install_missing_tools)
 
-BOX_TIMEOUT = 10
 # Where the main window is moved to before the dialog is opened again: the dialog must not follow it.
 MOVED_WINDOW = (400, 300)
 # A path whose folder does not exist, and a valid file at the same path taken relative to the
@@ -98,7 +97,7 @@ def expected_frame_position(frame):
 
 def close_dialog(session, dialog):
     session.key("Escape")
-    session.wait_until_gone(dialog, BOX_TIMEOUT, "the file dialog to close after Esc")
+    session.wait_until_gone(dialog, DIALOG_TIMEOUT, "the file dialog to close after Esc")
 
 
 class RussianSession:
@@ -132,11 +131,11 @@ class RussianSession:
 
     def failed_path_offered_again(self):
         self.viewer.open_file(MISSING_FOLDER_PATH)
-        self._dismiss_error("Invalid filename.")
+        self.viewer.dismiss_box(APPLICATION_TITLE, "Invalid filename.")
         dialog = self.viewer.choose_open()
         self.session.key("Return")
-        self.session.wait_until_gone(dialog, BOX_TIMEOUT, "the file dialog to close after Return")
-        self._dismiss_error("Invalid filename.")
+        self.session.wait_until_gone(dialog, DIALOG_TIMEOUT, "the file dialog to close after Return")
+        self.viewer.dismiss_box(APPLICATION_TITLE, "Invalid filename.")
 
     def listing_reads_no_file(self, folder):
         """Lists a folder of files whose type only their content tells, and a pipe without a writer."""
@@ -166,16 +165,6 @@ class RussianSession:
         # thread hangs in reading a listed file reacts to neither.
         self.session.key("Escape")
         close_dialog(self.session, dialog)
-
-    def _dismiss_error(self, text):
-        box = self.viewer.wait_for_box(APPLICATION_TITLE, f"the error box {text!r}")
-        shown = self.session.window_text(box)
-        print(f"   the box reads: {shown!r}", flush=True)
-        if text not in shown:
-            raise StepFailure(f"the box does not show {text!r}")
-        self.session.key("Return")
-        self.session.wait_until_gone(box, BOX_TIMEOUT, "the error box to close after Return")
-
 
 def dialog_in_english(session, args):
     viewer = Viewer(session, args.executable, "orlivex-c.log")

@@ -113,6 +113,16 @@ class Viewer:
     def wait_for_box(self, title, what):
         return self._wait_for_titled(re.escape(title), DIALOG_TIMEOUT, what)
 
+    def dismiss_box(self, title, text):
+        """Waits for the message box, reads its text from the screen and closes it with Return."""
+        box = self.wait_for_box(title, f"the box titled {title!r}")
+        shown = self.session.window_text(box)
+        print(f"   the box {title!r} reads: {shown!r}", flush=True)
+        if text not in shown:
+            raise StepFailure(f"the box does not show {text!r}")
+        self.session.key("Return")
+        self.session.wait_until_gone(box, DIALOG_TIMEOUT, f"the box {title!r} to close after Return")
+
     def _wait_for_titled(self, title_pattern, timeout, what):
         """A visible window of the program whose whole title matches the regular expression."""
         pattern = re.compile(title_pattern)

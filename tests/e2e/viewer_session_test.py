@@ -24,7 +24,6 @@ from xsession import SKIP_RETURN_CODE, StepFailure, XSession, end_cleanly_on_sig
 WINDOW_GEOMETRY = (252, 110, 639, 453)
 ZOOM_DRAG = 40
 BAD_FILE_GOOD_LINES = 10
-BOX_TIMEOUT = 10
 RED = PAGES[0][2]
 
 
@@ -211,14 +210,7 @@ class FirstRun:
         expect_exit_code_zero(self.viewer, "File > Exit")
 
     def _dismiss_box(self, title, text):
-        """Waits for the message box, reads its text from the screen and closes it with Return."""
-        box = self.viewer.wait_for_box(title, f"the box titled {title!r}")
-        shown = self.session.window_text(box)
-        print(f"   the box {title!r} reads: {shown!r}", flush=True)
-        if text not in shown:
-            raise StepFailure(f"the box does not show {text!r}")
-        self.session.key("Return")
-        self.session.wait_until_gone(box, BOX_TIMEOUT, f"the box {title!r} to close after Return")
+        self.viewer.dismiss_box(title, text)
 
     def _on_screen(self, x, y):
         left, top, _, _ = self.viewer.window.client_geometry()
