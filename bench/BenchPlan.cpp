@@ -47,7 +47,7 @@ BenchPlan BenchPlan::Full() {
     BenchPlan plan = Sized("full", 100'000, 1'000'000, 5, kGnuplotRuns);
     plan.Files.front().Repetitions = 7; // short times move more
     plan.Large = 10'000'000;
-    plan.Files.push_back({{*plan.Large, THeightOrder::Rising}, 3, false, true, 5, 0});
+    plan.Files.push_back({{*plan.Large, THeightOrder::Rising}, 3, false, true, 5, kGnuplotRuns});
     return plan;
 }
 

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
@@ -56,8 +57,9 @@ void Benchmark::Run() {
     QElapsedTimer timer;
     timer.start();
     GenerateFiles();
-    for (FileFigures& figures : figures_)
-        MeasureFile(figures);
+    for (int repetition = 1; repetition <= MostRepetitions(); ++repetition)
+        for (FileFigures& figures : figures_)
+            MeasureRepetition(figures, repetition);
     PrintSetting(double(timer.elapsed()) / 1e3);
     out_ << "Load average before: " << loadBefore << "; after: " << FirstLine("/proc/loadavg")
          << "\n\n";
@@ -74,17 +76,29 @@ void Benchmark::GenerateFiles() {
     }
 }
 
-// Ours and the floor take turns, so that the n-th samples of both met the
-// same load on the machine.
-void Benchmark::MeasureFile(FileFigures& figures) {
-    const int repetitions = figures.Plan.Repetitions;
-    for (int repetition = 1; repetition <= repetitions; ++repetition) {
-        std::cerr << "measuring " << SweepFileGenerator::Describe(figures.Plan.Spec) << ", run "
-                  << repetition << " of " << repetitions << '\n';
+int Benchmark::MostRepetitions() const {
+    int most = 0;
+    for (const BenchPlan::TMeasuredFile& file : plan_.Files)
+        most = std::max({most, file.Repetitions, file.GnuplotRuns});
+    return most;
+}
+
+// Every file has its n-th run before any has its n+1-th, and ours, the floor
+// and gnuplot take turns within a run: the samples of the same run met the
+// same load on the machine, and a change in that load spreads over all files.
+void Benchmark::MeasureRepetition(FileFigures& figures, int repetition) {
+    const std::string name = SweepFileGenerator::Describe(figures.Plan.Spec);
+    if (repetition <= figures.Plan.Repetitions) {
+        std::cerr << "measuring " << name << ", run " << repetition << " of "
+                  << figures.Plan.Repetitions << '\n';
         MeasureLoad(figures);
         MeasureFloor(figures);
     }
-    MeasureGnuplot(figures);
+    if (gnuplot_.Available() && repetition <= figures.Plan.GnuplotRuns) {
+        std::cerr << "gnuplot on " << name << ", run " << repetition << " of "
+                  << figures.Plan.GnuplotRuns << '\n';
+        MeasureGnuplot(figures);
+    }
 }
 
 void Benchmark::MeasureLoad(FileFigures& figures) {
@@ -123,15 +137,11 @@ void Benchmark::MeasureFloor(FileFigures& figures) {
 }
 
 void Benchmark::MeasureGnuplot(FileFigures& figures) {
-    for (int run = 1; gnuplot_.Available() && run <= figures.Plan.GnuplotRuns; ++run) {
-        std::cerr << "gnuplot on " << SweepFileGenerator::Describe(figures.Plan.Spec) << ", run "
-                  << run << " of " << figures.Plan.GnuplotRuns << '\n';
-        const std::optional<double> seconds = gnuplot_.Draw(
-            QString::fromStdString(figures.Path.string()), chartSize_, directory_.path());
-        if (!seconds)
-            throw std::runtime_error("gnuplot failed on " + figures.Path.string());
-        figures.Gnuplot.Add(*seconds);
-    }
+    const std::optional<double> seconds =
+        gnuplot_.Draw(QString::fromStdString(figures.Path.string()), chartSize_, directory_.path());
+    if (!seconds)
+        throw std::runtime_error("gnuplot failed on " + figures.Path.string());
+    figures.Gnuplot.Add(*seconds);
 }
 
 void Benchmark::PrintSetting(double seconds) const {

@@ -26,7 +26,8 @@ public:
 
 private:
     void GenerateFiles();
-    void MeasureFile(FileFigures& figures);
+    int MostRepetitions() const;
+    void MeasureRepetition(FileFigures& figures, int repetition);
     void MeasureLoad(FileFigures& figures);
     void MeasureFloor(FileFigures& figures);
     void MeasureGnuplot(FileFigures& figures);

@@ -1,5 +1,8 @@
 #include "SweepFileGenerator.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -94,7 +97,20 @@ std::filesystem::path SweepFileGenerator::Write(const TFileSpec& spec) const {
     file.write(buffer.data(), std::streamsize(buffer.size()));
     if (!file.flush())
         throw std::runtime_error("cannot write " + path.string());
+    file.close();
+    WriteToDisk(path);
     return path;
+}
+
+// The kernel writes dirty pages back in the background; waiting for that here
+// keeps it out of the measurements that follow.
+void SweepFileGenerator::WriteToDisk(const std::filesystem::path& path) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY);
+    const bool written = descriptor >= 0 && ::fsync(descriptor) == 0;
+    if (descriptor >= 0)
+        ::close(descriptor);
+    if (!written)
+        throw std::runtime_error("cannot write " + path.string() + " to disk");
 }
 
 // The nine numbers of sweep step `step` of `steps`.

@@ -38,6 +38,7 @@ public:
 
 private:
     static std::vector<std::size_t> Steps(const TFileSpec& spec);
+    static void WriteToDisk(const std::filesystem::path& path);
     static void AppendLine(std::string& out, std::size_t step, double height, std::size_t steps);
 
     std::filesystem::path directory_;
