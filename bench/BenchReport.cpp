@@ -85,7 +85,7 @@ Samples BenchReport::SlowestSwitch(const FileFigures& figures) {
 }
 
 void BenchReport::PrintLoads(std::ostream& out) const {
-    out << "### First open and reopen, each in a fresh process\n\n"
+    out << "#### First open and reopen, each in a fresh process\n\n"
            "Times in ms: median (min–max) over the runs; ratios: ratio of the medians "
            "(min–max of the ratios of the same run).\n\n";
     ResultTable table({"file", "runs", "open", "reopen", "floor", "open/floor", "gnuplot png",
@@ -107,7 +107,7 @@ void BenchReport::PrintLoads(std::ostream& out) const {
 }
 
 void BenchReport::PrintSwitches(std::ostream& out) const {
-    out << "### First switch to each page after the load, painted on screen (ms)\n\n";
+    out << "#### First switch to each page after the load, painted on screen (ms)\n\n";
     ResultTable table({"file", "R", "jX", "Gain", "F/B", "Elevation", "SWR (back)", "slowest"});
     for (const FileFigures& figures : figures_) {
         if (!figures.Plan.Switches)
@@ -123,7 +123,7 @@ void BenchReport::PrintSwitches(std::ostream& out) const {
 }
 
 void BenchReport::PrintZooms(std::ostream& out) const {
-    out << "### Zoom to a tenth of the width and unzoom, painted on screen (ms)\n\n";
+    out << "#### Zoom to a tenth of the width and unzoom, painted on screen (ms)\n\n";
     ResultTable table({"file", "zooms", "zoom", "unzoom"});
     for (const FileFigures& figures : figures_)
         if (!figures.Zoom.Empty())
@@ -134,7 +134,7 @@ void BenchReport::PrintZooms(std::ostream& out) const {
 }
 
 void BenchReport::PrintGrowth(std::ostream& out) const {
-    out << "### Growth of the first open with the size (rising heights)\n\n";
+    out << "#### Growth of the first open with the size (rising heights)\n\n";
     ResultTable table({"ratio", "value"});
     const FileFigures* small = Find(plan_.Small, THeightOrder::Rising);
     const FileFigures* medium = Find(plan_.Medium, THeightOrder::Rising);
@@ -220,7 +220,7 @@ void BenchReport::PrintTargets(std::ostream& out) const {
     AddOpenTargets(targets);
     AddSizeTargets(targets);
     AddDrawingTargets(targets);
-    out << "### Targets (medians; in brackets the range over the runs)\n\n";
+    out << "#### Targets (medians; in brackets the range over the runs)\n\n";
     ResultTable table({"target", "measured", "limit", "result"});
     for (const TTarget& target : targets)
         table.AddRow({target.Name, target.Measured, target.Limit, Result(target.Met)});
