@@ -32,8 +32,8 @@ test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 # The benchmark of the user's wait on large sweep files (BENCHMARKS.md), against a lean
-# reader and gnuplot; it shows the viewer on its own Xvfb. `make bench BENCH_ARGS=--quick`
-# measures the sizes up to 10^6 lines with fewer repetitions.
+# reader and gnuplot; it shows the viewer on DISPLAY, or on an Xvfb of its own without one.
+# `make bench BENCH_ARGS=--quick` measures the sizes up to 10^6 lines with fewer repetitions.
 BENCH_ARGS ?=
 bench: build
 	@scripts/install-packages.sh gnuplot-nox xvfb

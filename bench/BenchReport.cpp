@@ -89,7 +89,8 @@ void BenchReport::PrintLoads(std::ostream& out) const {
            "Times in ms: median (min–max) over the runs; ratios: ratio of the medians "
            "(min–max of the ratios of the same run).\n\n";
     ResultTable table({"file", "runs", "open", "reopen", "floor", "open/floor", "gnuplot png",
-                       "gnuplot/open", "peak MiB", "B/line", "floor peak MiB", "open faults"});
+                       "gnuplot/open", "peak MiB", "B/line", "floor peak MiB", "open faults",
+                       "reopen faults"});
     for (const FileFigures& figures : figures_) {
         const bool gnuplot = !figures.Gnuplot.Empty();
         table.AddRow({Name(figures), std::to_string(figures.Open.Count()), TimeText(figures.Open),
@@ -99,11 +100,15 @@ void BenchReport::PrintLoads(std::ostream& out) const {
                       Bytes(figures.PeakBytes.Median()),
                       ResultTable::Number(PeakBytesPerLine(figures).Median(), 0),
                       Bytes(figures.FloorPeakBytes.Median()),
-                      ResultTable::Number(figures.OpenMinorFaults.Median(), 0)});
+                      ResultTable::Number(figures.OpenMinorFaults.Median(), 0),
+                      figures.ReopenMinorFaults.Empty()
+                          ? "—"
+                          : ResultTable::Number(figures.ReopenMinorFaults.Median(), 0)});
     }
     table.Print(out);
     out << "\npeak MiB: the process' VmHWM after the first open; B/line: that peak less the "
-           "resident size of the window just before the open, per line.\n\n";
+           "resident size of the window just before the open, per line; faults: minor page "
+           "faults (median).\n\n";
 }
 
 void BenchReport::PrintSwitches(std::ostream& out) const {
