@@ -53,6 +53,7 @@ QProcessEnvironment Benchmark::ChildEnvironment() const {
 }
 
 void Benchmark::Run() {
+    const QDateTime start = QDateTime::currentDateTimeUtc();
     const std::string loadBefore = FirstLine("/proc/loadavg");
     QElapsedTimer timer;
     timer.start();
@@ -60,7 +61,7 @@ void Benchmark::Run() {
     for (int repetition = 1; repetition <= MostRepetitions(); ++repetition)
         for (FileFigures& figures : figures_)
             MeasureRepetition(figures, repetition);
-    PrintSetting(double(timer.elapsed()) / 1e3);
+    PrintSetting(start, double(timer.elapsed()) / 1e3);
     out_ << "Load average before: " << loadBefore << "; after: " << FirstLine("/proc/loadavg")
          << "\n\n";
     BenchReport(plan_, figures_, gnuplot_.Available()).Print(out_);
@@ -144,10 +145,9 @@ void Benchmark::MeasureGnuplot(FileFigures& figures) {
     figures.Gnuplot.Add(*seconds);
 }
 
-void Benchmark::PrintSetting(double seconds) const {
-    out_ << "orlivex_bench, " << plan_.Name << " run, "
-         << QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString() << ", took "
-         << int(seconds + 0.5) << " s\n\n"
+void Benchmark::PrintSetting(const QDateTime& start, double seconds) const {
+    out_ << "orlivex_bench, " << plan_.Name << " run, started "
+         << start.toString(Qt::ISODate).toStdString() << ", took " << int(seconds + 0.5) << " s\n\n"
          << "Machine: " << std::thread::hardware_concurrency() << " cores (nproc), " << CpuModel()
          << "; Qt " << qVersion() << ", build " << ORLIVEX_BENCH_BUILD_TYPE << "; X server "
          << screen_.Display().toStdString()

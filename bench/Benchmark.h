@@ -6,6 +6,7 @@
 #include "GnuplotRunner.h"
 #include "VirtualScreen.h"
 
+#include <QDateTime>
 #include <QSize>
 #include <QString>
 #include <QTemporaryDir>
@@ -31,7 +32,7 @@ private:
     void MeasureLoad(FileFigures& figures);
     void MeasureFloor(FileFigures& figures);
     void MeasureGnuplot(FileFigures& figures);
-    void PrintSetting(double seconds) const;
+    void PrintSetting(const QDateTime& start, double seconds) const;
     QProcessEnvironment ChildEnvironment() const;
 
     BenchPlan plan_;
