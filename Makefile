@@ -5,7 +5,7 @@ BUILD_DIR   ?= build
 BUILD_TYPE  ?= RelWithDebInfo
 FUZZ_SECONDS ?= 60
 JOBS        ?= $(shell nproc)
-PACKAGES    := cmake g++ make qt6-base-dev qt6-translations-l10n fonts-liberation locales python3
+PACKAGES    := cmake g++ make qt6-base-dev qt6-translations-l10n fonts-liberation locales python3 xvfb
 EXECUTABLE  := $(BUILD_DIR)/src/Orlivex
 
 .PHONY: all deps build run test bench clean fuzz
@@ -31,10 +31,13 @@ run: build
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
-# The benchmark of large sweep files (BENCHMARKS.md); gnuplot is the peer it is measured against.
+# The benchmark of the user's wait on large sweep files (BENCHMARKS.md), against a lean
+# reader and gnuplot; it shows the viewer on DISPLAY, or on an Xvfb of its own without one.
+# `make bench BENCH_ARGS=--quick` measures the sizes up to 10^6 lines with fewer repetitions.
+BENCH_ARGS ?=
 bench: build
-	@scripts/install-packages.sh gnuplot-nox
-	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/orlivex_bench
+	@scripts/install-packages.sh gnuplot-nox xvfb
+	$(BUILD_DIR)/bench/orlivex_bench $(BENCH_ARGS)
 
 # Every fuzz target for FUZZ_SECONDS seconds, side by side; fails on any finding.
 fuzz:

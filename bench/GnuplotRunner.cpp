@@ -48,19 +48,14 @@ GnuplotRunner::GnuplotRunner()
     if (program_.isEmpty())
         return;
     QString terminals;
-    if (Run(program_, {QStringLiteral("-e"), QStringLiteral("set terminal")}, &terminals) != 0)
-        return;
-    for (const QString& candidate : {QStringLiteral("pngcairo"), QStringLiteral("png")}) {
-        if (terminals.contains(QLatin1Char(' ') + candidate + QLatin1Char(' '))) {
-            terminal_ = candidate;
-            return;
-        }
-    }
+    available_ =
+        Run(program_, {QStringLiteral("-e"), QStringLiteral("set terminal")}, &terminals) == 0 &&
+        terminals.contains(QStringLiteral(" png "));
 }
 
 std::optional<double> GnuplotRunner::Draw(const QString& sweepFile, QSize size,
                                           const QString& outputDirectory) const {
-    if (!Available())
+    if (!available_)
         return std::nullopt;
     const QString scriptPath = QDir(outputDirectory).filePath(QStringLiteral("six-charts.gp"));
     QFile script(scriptPath);
@@ -76,11 +71,9 @@ std::optional<double> GnuplotRunner::Draw(const QString& sweepFile, QSize size,
 }
 
 QString GnuplotRunner::Script(const QString& sweepFile, QSize size,
-                              const QString& outputDirectory) const {
-    QString text = QStringLiteral("set terminal %1 size %2,%3\n")
-                       .arg(terminal_)
-                       .arg(size.width())
-                       .arg(size.height());
+                              const QString& outputDirectory) {
+    QString text =
+        QStringLiteral("set terminal png size %1,%2\n").arg(size.width()).arg(size.height());
     text += QStringLiteral("set xlabel 'height'\nunset key\n");
     for (const Page& page : kPages) {
         text += QStringLiteral("set output '%1'\n")

@@ -5,17 +5,16 @@
 
 #include <optional>
 
-// gnuplot, the tool a user would otherwise pick: draws the six quantities of a
-// sweep file against height into six PNG files, one per chart page of the
-// viewer, each with a line and a marker at every point.
+// gnuplot, the tool a user would otherwise pick, at its fastest: its `png`
+// terminal (libgd) draws the six quantities of a sweep file against height
+// into six PNG files, one per chart page of the viewer, each with a line and
+// a marker at every point, in one fresh gnuplot process.
 class GnuplotRunner {
 public:
-    // Looks for gnuplot on the PATH and for a PNG terminal it offers
-    // (pngcairo, else the libgd png terminal).
+    // Looks for gnuplot on the PATH, and for its png terminal.
     GnuplotRunner();
 
-    bool Available() const noexcept { return !terminal_.isEmpty(); }
-    const QString& Terminal() const noexcept { return terminal_; }
+    bool Available() const noexcept { return available_; }
 
     // Seconds from starting gnuplot to its end, the six PNG files of `size`
     // written into `outputDirectory`; nothing when gnuplot fails.
@@ -23,8 +22,8 @@ public:
                                const QString& outputDirectory) const;
 
 private:
-    QString Script(const QString& sweepFile, QSize size, const QString& outputDirectory) const;
+    static QString Script(const QString& sweepFile, QSize size, const QString& outputDirectory);
 
     QString program_;
-    QString terminal_;
+    bool available_ = false;
 };

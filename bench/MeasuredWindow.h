@@ -2,52 +2,54 @@
 
 #include "BenchDialogHost.h"
 
-#include <QImage>
+#include <QSize>
 #include <QString>
 
-#include <array>
 #include <cstddef>
 #include <memory>
 
 class TDBChart;
 class TForm1;
-class TLineSeries;
 
-// The viewer's real main window, shown on the current (offscreen) platform,
-// with a load through its Open command measured from the command's start
-// until all six charts hold their points in order and the chart on the page
-// being shown has been painted into an image.
+// The viewer's real main window, shown on the platform the process runs on
+// (xcb under the benchmark), and the user's actions on it, each timed until
+// the chart it shows has been painted on screen (ScreenPaintWait).
 class MeasuredWindow {
 public:
-    struct TLoad {
+    struct TOpen {
         double seconds = 0;
-        // The process' peak resident size during the load, above its size
-        // with the window empty just before.
-        std::size_t peakBytes = 0;
-        // The points each of the six series holds afterwards.
-        std::array<std::size_t, 6> points{};
-        int messages = 0; // message boxes shown during the load
+        long minorPageFaults = 0;
     };
 
+    // Shows the window and waits for its first paint.
     MeasuredWindow();
     ~MeasuredWindow();
     MeasuredWindow(const MeasuredWindow&) = delete;
     MeasuredWindow& operator=(const MeasuredWindow&) = delete;
 
-    TForm1& Form() noexcept { return *form_; }
-    // The chart on the page being shown.
-    TDBChart& ActiveChart() const;
+    // The Open command, its file dialog answered with `path`: from the
+    // command's start until the page shown is painted with the file's curve.
+    TOpen Open(const QString& path);
+    // Throws unless the table and each of the six series hold `lines` records
+    // and no message box was shown.
+    void CheckLoaded(std::size_t lines) const;
+    // Throws unless the X server shows the chart of the page shown as the
+    // chart draws itself now: the clock stopped at the paint the user waits for.
+    void CheckOnScreen() const;
+    // Brings a page to the front, as a click on its tab does.
+    double SwitchTo(int page);
+    // A zoom of the page shown to the middle tenth of its plot's width, the
+    // whole height; and back.
+    double ZoomIn();
+    double ZoomOut();
 
-    // Runs the Open command on `path`, the file dialog answered with it.
-    TLoad Open(const QString& path);
-    // Closes the table, as the next Open would, and gives the freed memory
-    // back to the system, so that the next load starts from the empty window.
-    void Empty();
+    int PageCount() const;
+    QSize ChartSize() const;
 
 private:
-    std::array<TLineSeries*, 6> AllSeries() const;
+    TDBChart& ChartOn(int page) const;
+    TDBChart& ShownChart() const;
 
     BenchDialogHost dialogs_;
     std::unique_ptr<TForm1> form_;
-    QImage picture_;
 };

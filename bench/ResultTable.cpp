@@ -1,12 +1,20 @@
 #include "ResultTable.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <iomanip>
 #include <stdexcept>
 #include <utility>
+
+namespace {
+
+// Characters as a reader counts them: a UTF-8 sequence ("–", "≤") is one.
+std::size_t DisplayWidth(const std::string& text) {
+    return std::size_t(std::ranges::count_if(
+        text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+} // namespace
 
 ResultTable::ResultTable(std::vector<std::string> header) : header_(std::move(header)) {}
 
@@ -24,43 +32,34 @@ std::string ResultTable::Number(double value, int decimals) {
     return text;
 }
 
-// A number as Number() writes it: digits with at most one point, or "n/a".
-bool ResultTable::IsNumeric(const std::string& cell) {
-    if (cell == "n/a")
-        return true;
-    const bool digitsAndPoint = std::ranges::all_of(
-        cell, [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.'; });
-    return !cell.empty() && digitsAndPoint && std::ranges::count(cell, '.') <= 1;
+std::string ResultTable::Milliseconds(double seconds) {
+    return Number(seconds * 1e3, 1);
 }
 
 std::vector<std::size_t> ResultTable::ColumnWidths() const {
     std::vector<std::size_t> widths;
     for (const std::string& cell : header_)
-        widths.push_back(cell.size());
+        widths.push_back(std::max<std::size_t>(DisplayWidth(cell), 3));
     for (const auto& row : rows_)
         for (std::size_t column = 0; column < row.size(); ++column)
-            widths[column] = std::max(widths[column], row[column].size());
+            widths[column] = std::max(widths[column], DisplayWidth(row[column]));
     return widths;
+}
+
+void ResultTable::PrintRow(std::ostream& out, const std::vector<std::string>& cells,
+                           const std::vector<std::size_t>& widths) const {
+    for (std::size_t column = 0; column < cells.size(); ++column)
+        out << "| " << cells[column]
+            << std::string(widths[column] - DisplayWidth(cells[column]), ' ') << ' ';
+    out << "|\n";
 }
 
 void ResultTable::Print(std::ostream& out) const {
     const std::vector<std::size_t> widths = ColumnWidths();
-    const auto printRow = [&](const std::vector<std::string>& cells, bool header) {
-        for (std::size_t column = 0; column < cells.size(); ++column) {
-            const bool right = !header && IsNumeric(cells[column]);
-            const bool last = column + 1 == cells.size();
-            // No blanks after the last cell of a line.
-            const int width = right || !last ? int(widths[column]) : 0;
-            out << (column == 0 ? "" : "  ") << (right ? std::right : std::left) << std::setw(width)
-                << cells[column];
-        }
-        out << '\n';
-    };
-    printRow(header_, true);
-    std::size_t total = 0;
+    PrintRow(out, header_, widths);
     for (const std::size_t width : widths)
-        total += width;
-    out << std::string(total + 2 * (widths.size() - 1), '-') << '\n';
+        out << '|' << std::string(width + 2, '-');
+    out << "|\n";
     for (const auto& row : rows_)
-        printRow(row, false);
+        PrintRow(out, row, widths);
 }

@@ -1,13 +1,11 @@
 #pragma once
 
-#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
 
-// A plain-text table: a header row and rows of cells, printed with each
-// column as wide as its widest cell, text left-aligned and numbers
-// right-aligned.
+// A table printed in Markdown, ready to paste into BENCHMARKS.md: a header
+// row and rows of cells, each column padded to its widest cell.
 class ResultTable {
 public:
     explicit ResultTable(std::vector<std::string> header);
@@ -17,10 +15,13 @@ public:
 
     // A number with `decimals` digits after the point; "n/a" for a NaN.
     static std::string Number(double value, int decimals);
+    // Milliseconds of a time in seconds, one decimal: "12.3".
+    static std::string Milliseconds(double seconds);
 
 private:
     std::vector<std::size_t> ColumnWidths() const;
-    static bool IsNumeric(const std::string& cell);
+    void PrintRow(std::ostream& out, const std::vector<std::string>& cells,
+                  const std::vector<std::size_t>& widths) const;
 
     std::vector<std::string> header_;
     std::vector<std::vector<std::string>> rows_;

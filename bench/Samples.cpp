@@ -12,6 +12,12 @@ double Samples::Median() const {
     return sorted.size() % 2 != 0 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
 
+double Samples::Minimum() const {
+    if (values_.empty())
+        throw std::logic_error("no samples");
+    return *std::ranges::min_element(values_);
+}
+
 double Samples::Maximum() const {
     if (values_.empty())
         throw std::logic_error("no samples");

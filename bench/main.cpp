@@ -1,22 +1,36 @@
-// Measures the viewer's loading and drawing of large sweep files, prints the
-// figures with each target met or missed, and ends with exit code 0 when
-// every target is met. Run it on the offscreen platform:
-//   QT_QPA_PLATFORM=offscreen orlivex_bench
+// The benchmark of the user's wait on large sweep files (BENCHMARKS.md).
+//   orlivex_bench [--quick | --smoke]   measures and prints the report
+// It starts itself afresh for each measurement, with the options of
+// ChildRequest; those processes print figures for the first one to read.
+#include "BenchPlan.h"
 #include "Benchmark.h"
-#include "TApplication.h"
+#include "ChildMeasurement.h"
+#include "ChildRequest.h"
 
-#include <algorithm>
+#include <QCoreApplication>
+
 #include <exception>
 #include <iostream>
 
+namespace {
+
+int RunBenchmark(int argc, char** argv) {
+    const BenchPlan plan = BenchPlan::FromArguments(argc, argv);
+    int programNameOnly = 1;
+    QCoreApplication application(programNameOnly, argv);
+    Benchmark(plan, QCoreApplication::applicationFilePath(), std::cout).Run();
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
-    TApplication::DisableScreenScaling();
-    int programNameOnly = std::min(argc, 1);
-    TApplication application(programNameOnly, argv);
-    application.Initialize();
     try {
-        Benchmark benchmark(std::cout);
-        return benchmark.Run() ? 0 : 1;
+        if (const std::optional<ChildRequest> request = ChildRequest::Parse(argc, argv)) {
+            ChildMeasurement(*request, std::cout).Run(argc, argv);
+            return 0;
+        }
+        return RunBenchmark(argc, argv);
     } catch (const std::exception& error) {
         std::cerr << "orlivex_bench: " << error.what() << '\n';
         return 2;
