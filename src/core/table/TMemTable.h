@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,10 @@ public:
     std::uint64_t OpenCount() const noexcept { return openCount_; }
     bool StoredIsNull(std::size_t record, int field) const;
     double StoredAsFloat(std::size_t record, int field) const; // 0.0 when null
+    // All stored records at once, for a reader that shows them without copying:
+    // what it holds stays as it is while records are added or the table closes.
+    // Nothing while the table is closed.
+    const std::shared_ptr<const TRecordStore>& StoredRecords() const noexcept { return shared_; }
 
 private:
     friend class TFloatField;
@@ -85,6 +90,7 @@ private:
     void StoreCurrent();
     void MoveTo(TBookmark record) noexcept;
     void CheckStored(std::size_t record, int field) const;
+    std::size_t StoredCount() const noexcept;
     [[noreturn]] void DatabaseError(const std::string& text) const;
 
     std::string name_;
@@ -97,10 +103,11 @@ private:
     bool detachedDuringDispatch_ = false; // some entry of dataSources_ is nullptr
     int disableCount_ = 0;
     TDataSetState disableState_ = TDataSetState::dsInactive;
-    TRecordStore records_;
-    TRecordStore::TRecord insertBuffer_; // the current record in insert state
-    bool modified_ = false;              // a value was written since the state last changed
-    TBookmark recNo_ = -1;               // current stored record in browse state
+    std::shared_ptr<TRecordStore> records_;      // nullptr while closed
+    std::shared_ptr<const TRecordStore> shared_; // the same, as readers see it
+    TRecordStore::TRecord insertBuffer_;         // the current record in insert state
+    bool modified_ = false;                      // a value was written since the state last changed
+    TBookmark recNo_ = -1;                       // current stored record in browse state
     bool eof_ = true;
     std::uint64_t openCount_ = 0;
 };
