@@ -209,12 +209,25 @@ void TMemTable::WriteCurrent(TFloatField& field, double value) {
 
 void TMemTable::AddDataSource(TDataSource& source) {
     dataSources_.push_back(&source);
+    CountListeners(source.Listened(), +1);
+}
+
+void TMemTable::ListenersChanged(unsigned before, unsigned now) noexcept {
+    CountListeners(before, -1);
+    CountListeners(now, +1);
+}
+
+void TMemTable::CountListeners(unsigned events, int change) noexcept {
+    for (std::size_t event = 0; event < kEventCount; ++event)
+        if (((events >> event) & 1u) != 0)
+            listeners_[event] += change;
 }
 
 void TMemTable::RemoveDataSource(TDataSource& source) noexcept {
     const auto found = std::ranges::find(dataSources_, &source);
     if (found == dataSources_.end())
         return;
+    CountListeners(source.Listened(), -1);
     // Erasing during a notification would shift the observers not yet told.
     if (dispatchDepth_ > 0) {
         *found = nullptr;
@@ -225,7 +238,7 @@ void TMemTable::RemoveDataSource(TDataSource& source) noexcept {
 }
 
 void TMemTable::Notify(TDataEvent event, TFloatField* field) {
-    if (disableCount_ > 0)
+    if (disableCount_ > 0 || listeners_[static_cast<std::size_t>(event)] == 0)
         return;
     ++dispatchDepth_;
     try {

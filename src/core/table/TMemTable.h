@@ -4,6 +4,7 @@
 #include "TDataSetState.h"
 #include "TRecordStore.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -69,6 +70,7 @@ public:
     const std::shared_ptr<const TRecordStore>& StoredRecords() const noexcept { return shared_; }
 
 private:
+    static constexpr std::size_t kEventCount = 5; // the values of TDataEvent
     friend class TFloatField;
     friend class TDataSource;
 
@@ -80,6 +82,9 @@ private:
     // --- used by the observers ---
     void AddDataSource(TDataSource& source);
     void RemoveDataSource(TDataSource& source) noexcept;
+    // An attached observer now listens to the events `now` instead of `before`.
+    void ListenersChanged(unsigned before, unsigned now) noexcept;
+    void CountListeners(unsigned events, int change) noexcept;
 
     void Notify(TDataEvent event, TFloatField* field = nullptr);
     void NotifyEach(TDataEvent event, TFloatField* field);
@@ -99,6 +104,9 @@ private:
     // Attachment order; an entry becomes nullptr when its observer detaches
     // while a notification is being sent, and is removed once it has gone out.
     std::vector<TDataSource*> dataSources_;
+    // Per event, how many attached observers listen to it: a notification
+    // nobody listens to is not sent at all.
+    std::array<int, kEventCount> listeners_{};
     int dispatchDepth_ = 0;
     bool detachedDuringDispatch_ = false; // some entry of dataSources_ is nullptr
     int disableCount_ = 0;

@@ -85,6 +85,7 @@ private slots:
     void observerIgnoresNotificationsWhileItsCopyIsClosed();
     void attachingTakesTheTableStateAndDetachingCloses();
     void unassignedHandlersAreSkipped();
+    void handlersSetWhileAttachedAreCalled();
     void observersMayAttachAndDetachWhileNotified();
     void observerDestroyedBeforeTheTable();
     void destroyingTheTableClosesItAndDetaches_data();
@@ -267,6 +268,31 @@ void TestMemTable::unassignedHandlersAreSkipped() {
 
     QVERIFY_THROWS_NO_EXCEPTION(Run(t, "open append write post append write close open"));
     QCOMPARE(observer.State(), TDataSetState::dsBrowse);
+}
+
+// A notification no observer has a handler for is not sent; a handler set or
+// cleared after attaching counts from then on, as does a second observer.
+void TestMemTable::handlersSetWhileAttachedAreCalled() {
+    ResultsTable t;
+    QStringList calls;
+    TDataSource first;
+    TDataSource second;
+    first.SetDataSet(&t.mtData);
+    Run(t, "open append write");
+    first.OnDataChange = [&](TDataSource&, TFloatField* field) {
+        calls << (field ? "first " + QString::fromStdString(field->FieldName()) : "first");
+    };
+    first.OnUpdateData = [&](TDataSource&) { calls << "first update"; };
+    Run(t, "write post");
+    first.OnDataChange = nullptr;
+    second.SetDataSet(&t.mtData);
+    second.OnDataChange = [&](TDataSource&, TFloatField*) { calls << "second"; };
+    Run(t, "append write");
+    second.SetDataSet(nullptr);
+    Run(t, "write post");
+
+    QCOMPARE(calls, (QStringList{"first height", "first update", "first", "second", "second",
+                                 "first update"}));
 }
 
 void TestMemTable::observersMayAttachAndDetachWhileNotified() {
