@@ -3,6 +3,7 @@
 #include "CallHandler.h"
 #include "DecimalSeparator.h"
 #include "EConvertError.h"
+#include "GrowingColumn.h"
 #include "TActionLink.h"
 #include "TDialogHost.h"
 #include "TLineSeries.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFont>
+#include <QScopeGuard>
 
 #include <memory>
 #include <string_view>
@@ -95,6 +97,9 @@ void TForm1::actOpenFileExecute() {
     }
     SweepFile.Assign(QFile::encodeName(OD.FileName()).toStdString());
     SweepFile.Reset();
+    // The memory of the table being closed serves the one being filled.
+    ColumnBlocks::KeepFreed();
+    const auto releaseKept = qScopeGuard([] { ColumnBlocks::ReleaseKept(); });
     if (mtData.Active()) {
         mtData.Close();
     }

@@ -2,13 +2,39 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
+#include <vector>
 
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 std::size_t blocksInUse = 0;
+
+struct KeptBlock {
+    void* block;
+    std::size_t bytes;
+};
+bool keeping = false;
+std::vector<KeptBlock> kept;
+
+void* ReuseKept(std::size_t bytes) noexcept {
+    const auto found = std::ranges::find(kept, bytes, &KeptBlock::bytes);
+    if (found == kept.end())
+        return nullptr;
+    void* block = found->block;
+    kept.erase(found);
+    return block;
+}
+
+// Kept only where the list has room: a block that cannot be kept is unmapped.
+bool Keep(void* block, std::size_t bytes) noexcept {
+    if (!keeping || kept.size() == kept.capacity())
+        return false;
+    kept.push_back({block, bytes});
+    return true;
+}
 
 // A block of whole huge pages, mapped by itself and aligned to one, so that
 // the kernel can back all of it with huge pages: a large load then faults once
@@ -34,19 +60,46 @@ void* MapHugePages(std::size_t bytes) {
 
 void* ColumnBlocks::Allocate(std::size_t bytes) {
     // Smaller blocks come from the heap: a small table takes a page, not a huge one.
-    void* block = bytes % kHugePage == 0 ? MapHugePages(bytes) : ::operator new[](bytes);
+    void* block = nullptr;
+    if (bytes % kHugePage != 0)
+        block = ::operator new[](bytes);
+    else if (block = ReuseKept(bytes); block == nullptr)
+        block = MapHugePages(bytes);
     ++blocksInUse;
     return block;
 }
 
 void ColumnBlocks::Free(void* block, std::size_t bytes) noexcept {
-    if (bytes % kHugePage == 0)
-        munmap(block, bytes);
-    else
+    if (bytes % kHugePage != 0)
         ::operator delete[](block);
+    else if (!Keep(block, bytes))
+        munmap(block, bytes);
     --blocksInUse;
+}
+
+void ColumnBlocks::KeepFreed() noexcept {
+    // Room for the blocks of a large table, made now so that keeping needs no memory.
+    constexpr std::size_t kMostKept = 4096;
+    try {
+        kept.reserve(kMostKept);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    keeping = true;
+}
+
+void ColumnBlocks::ReleaseKept() noexcept {
+    keeping = false;
+    for (const KeptBlock& one : kept)
+        munmap(one.block, one.bytes);
+    kept.clear();
+    kept.shrink_to_fit();
 }
 
 std::size_t ColumnBlocks::InUse() noexcept {
     return blocksInUse;
+}
+
+std::size_t ColumnBlocks::Kept() noexcept {
+    return kept.size();
 }

@@ -11,6 +11,13 @@ namespace ColumnBlocks {
 void* Allocate(std::size_t bytes);                  // std::bad_alloc when memory is exhausted
 void Free(void* block, std::size_t bytes) noexcept; // bytes: as allocated
 std::size_t InUse() noexcept; // blocks allocated and not yet freed, in the whole program
+// From KeepFreed until ReleaseKept, large blocks that are freed are kept and
+// handed out again, already backed by memory: a table that is closed and
+// filled again reuses its pages instead of unmapping them and faulting fresh,
+// zeroed ones in. ReleaseKept gives back whatever was not reused.
+void KeepFreed() noexcept;
+void ReleaseKept() noexcept;
+std::size_t Kept() noexcept; // freed blocks kept for reuse
 } // namespace ColumnBlocks
 
 // A growing array of plain values that never moves what it holds: the values

@@ -75,7 +75,9 @@ void TDataSource::SetState(TDataSetState state) {
         return;
     const TDataSetState prior = state_;
     state_ = state;
-    Relisten();
+    // What it listens to depends only on whether its copy is closed.
+    if ((prior == TDataSetState::dsInactive) != (state == TDataSetState::dsInactive))
+        Relisten();
     if (OnStateChange)
         OnStateChange(*this);
     if (prior == TDataSetState::dsInactive && OnDataChange)

@@ -63,6 +63,7 @@ void TLineSeries::Clear() noexcept {
     late_.Clear();
     records_.reset();
     recordsShown_ = 0;
+    recordsInRanges_ = 0;
     view_.Clear();
     order_.reset();
     orderedY_.Clear();
@@ -82,7 +83,7 @@ void TLineSeries::AddXY(double x, double y, bool hasColor) {
     Widen(x, y);
 }
 
-void TLineSeries::Widen(double x, double y) noexcept {
+void TLineSeries::Widen(double x, double y) const noexcept {
     WidenRange(xRange_, x);
     WidenRange(yRange_, y);
 }
@@ -95,10 +96,16 @@ void TLineSeries::ShowRecords(const std::shared_ptr<const TRecordStore>& records
         xField_ = xField;
         yField_ = yField;
     }
+    recordsShown_ = count;
+}
+
+void TLineSeries::WidenToRecordsShown() const noexcept {
+    if (!records_)
+        return;
     const GrowingColumn<double>& xs = records_->Values(xField_);
     const GrowingColumn<double>& ys = records_->Values(yField_);
-    for (; recordsShown_ < count; ++recordsShown_)
-        Widen(xs[recordsShown_], ys[recordsShown_]);
+    for (; recordsInRanges_ < recordsShown_; ++recordsInRanges_)
+        Widen(xs[recordsInRanges_], ys[recordsInRanges_]);
 }
 
 std::size_t TLineSeries::Count() const {

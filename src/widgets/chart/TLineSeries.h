@@ -64,13 +64,22 @@ public:
 
     // The smallest and largest X and Y of all points, those without colour
     // included; nothing for a series without points. NaN values are left out.
-    std::optional<AxisRange> XRange() const noexcept { return xRange_; }
-    std::optional<AxisRange> YRange() const noexcept { return yRange_; }
+    std::optional<AxisRange> XRange() const noexcept {
+        WidenToRecordsShown();
+        return xRange_;
+    }
+    std::optional<AxisRange> YRange() const noexcept {
+        WidenToRecordsShown();
+        return yRange_;
+    }
 
 private:
     void MergeLatePoints() const;
     void ViewRecords() const;
-    void Widen(double x, double y) noexcept;
+    void Widen(double x, double y) const noexcept;
+    // The ranges take in the records shown since they were last asked for:
+    // once per paint, not once per record and series while a file loads.
+    void WidenToRecordsShown() const noexcept;
 
     // Lazily merged: reading the points in order is logically const.
     mutable PointChunks sorted_; // ascending X; its last point has the largest X so far
@@ -81,12 +90,13 @@ private:
     int xField_ = -1;
     int yField_ = -1;
     std::size_t recordsShown_ = 0;
+    mutable std::size_t recordsInRanges_ = 0; // the records shown that the ranges take in
     // Made when the points are read: what Points() gives, the order of the
     // records when they are not in order by themselves, and Y in that order.
     mutable PointChunks view_;
     mutable std::shared_ptr<const TRecordOrder> order_;
     mutable GrowingColumn<double> orderedY_;
 
-    std::optional<AxisRange> xRange_;
-    std::optional<AxisRange> yRange_;
+    mutable std::optional<AxisRange> xRange_;
+    mutable std::optional<AxisRange> yRange_;
 };

@@ -72,6 +72,7 @@ private slots:
     void nullFieldsStoreTheirZero();
     void blocksGrowWithTheLogarithmOfTheCount_data();
     void blocksGrowWithTheLogarithmOfTheCount();
+    void freedBlocksServeTheNextStoreWhileKept();
 };
 
 void TestRecordStore::orderIsAStableSortByValue_data() {
@@ -158,6 +159,38 @@ void TestRecordStore::blocksGrowWithTheLogarithmOfTheCount() {
         QVERIFY2(ColumnBlocks::InUse() - before <= columns * std::size_t(mostBlocks),
                  qPrintable(QString::number(ColumnBlocks::InUse() - before)));
     }
+    QCOMPARE(ColumnBlocks::InUse(), before);
+}
+
+// While kept, the large blocks of a store that goes serve the next one; what
+// is left is given back at the release, and outside it nothing is kept.
+void TestRecordStore::freedBlocksServeTheNextStoreWhileKept() {
+    constexpr std::size_t kRecords = 1'000'000; // two blocks of huge pages per column
+    const auto fillAndDrop = [] {
+        TRecordStore store(kFields);
+        const TRecordStore::TRecord record;
+        for (std::size_t i = 0; i < kRecords; ++i)
+            store.Add(record);
+    };
+    const std::size_t before = ColumnBlocks::InUse();
+    fillAndDrop();
+    QCOMPARE(ColumnBlocks::Kept(), std::size_t{0});
+
+    ColumnBlocks::KeepFreed();
+    fillAndDrop();
+    const std::size_t kept = ColumnBlocks::Kept();
+    QVERIFY(kept >= 2 * kFields);
+    {
+        TRecordStore store(kFields);
+        store.Add(TRecordStore::TRecord{});
+        QCOMPARE(ColumnBlocks::Kept(), kept); // a small store takes none of them
+    }
+    fillAndDrop();
+    QCOMPARE(ColumnBlocks::Kept(), kept); // every block it needed came from those kept
+    ColumnBlocks::ReleaseKept();
+    QCOMPARE(ColumnBlocks::Kept(), std::size_t{0});
+    fillAndDrop();
+    QCOMPARE(ColumnBlocks::Kept(), std::size_t{0});
     QCOMPARE(ColumnBlocks::InUse(), before);
 }
 
