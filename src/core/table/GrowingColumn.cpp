@@ -28,6 +28,12 @@ void* ReuseKept(std::size_t bytes) noexcept {
     return block;
 }
 
+void UnmapKept() noexcept {
+    for (const KeptBlock& one : kept)
+        munmap(one.block, one.bytes);
+    kept.clear();
+}
+
 // Kept only where the list has room: a block that cannot be kept is unmapped.
 bool Keep(void* block, std::size_t bytes) noexcept {
     if (!keeping || kept.size() == kept.capacity())
@@ -56,6 +62,18 @@ void* MapHugePages(std::size_t bytes) {
     return block;
 }
 
+// Blocks kept but of other sizes must not be what makes a new one fail.
+void* MapOrUnmapKept(std::size_t bytes) {
+    try {
+        return MapHugePages(bytes);
+    } catch (const std::bad_alloc&) {
+        if (kept.empty())
+            throw;
+    }
+    UnmapKept();
+    return MapHugePages(bytes);
+}
+
 } // namespace
 
 void* ColumnBlocks::Allocate(std::size_t bytes) {
@@ -64,7 +82,7 @@ void* ColumnBlocks::Allocate(std::size_t bytes) {
     if (bytes % kHugePage != 0)
         block = ::operator new[](bytes);
     else if (block = ReuseKept(bytes); block == nullptr)
-        block = MapHugePages(bytes);
+        block = MapOrUnmapKept(bytes);
     ++blocksInUse;
     return block;
 }
@@ -90,9 +108,7 @@ void ColumnBlocks::KeepFreed() noexcept {
 
 void ColumnBlocks::ReleaseKept() noexcept {
     keeping = false;
-    for (const KeptBlock& one : kept)
-        munmap(one.block, one.bytes);
-    kept.clear();
+    UnmapKept();
     kept.shrink_to_fit();
 }
 
