@@ -15,6 +15,8 @@
 #include <QFont>
 #include <QScopeGuard>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string_view>
 
@@ -135,6 +137,7 @@ void TForm1::FormCreate() {
 // locale's separator. A tenth number or a text that is no number raises.
 void TForm1::ParseLine(std::string& line) {
     const std::string_view text(line);
+    const char separator = DecimalSeparator();
     int position = 0;
     std::size_t next = 0;
     while (!OnlyEmptySpace(text.substr(next))) {
@@ -142,11 +145,9 @@ void TForm1::ParseLine(std::string& line) {
             ++next;
         }
         const std::size_t start = next;
-        for (; next < line.size() && line[next] != ' '; ++next) {
-            if (line[next] == '.') {
-                line[next] = DecimalSeparator();
-            }
-        }
+        next = std::min(text.find(' ', start), text.size());
+        std::replace(line.begin() + static_cast<std::ptrdiff_t>(start),
+                     line.begin() + static_cast<std::ptrdiff_t>(next), '.', separator);
         TFloatField& field = mtData.Fields(position);
         const std::string_view number = text.substr(start, next - start);
         double value = 0.0;

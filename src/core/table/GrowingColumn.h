@@ -47,6 +47,18 @@ public:
     GrowingColumn(const GrowingColumn&) = delete;
     GrowingColumn& operator=(const GrowingColumn&) = delete;
 
+    // Where a value lives: the same in every column of the same type.
+    struct TSlot {
+        std::size_t block;
+        std::size_t offset;
+    };
+    static constexpr TSlot SlotOf(std::size_t i) noexcept {
+        if (i >= kLarge)
+            return {kGrowingBlocks + (i >> kLargeBits) - 1, i & (kLarge - 1)};
+        const std::size_t block = std::bit_width(i >> kFirstBits);
+        return {block, block == 0 ? i : i - (std::size_t{1} << (kFirstBits + block - 1))};
+    }
+
     std::size_t Size() const noexcept { return size_; }
     T operator[](std::size_t i) const noexcept { return *Locate(i); }
     T& operator[](std::size_t i) noexcept { return *Locate(i); }
@@ -63,7 +75,11 @@ public:
     }
     void PushBack(T value) {
         MakeRoom();
-        *Locate(size_) = value;
+        PushBackAt(SlotOf(size_), value);
+    }
+    // PushBack at SlotOf(Size()), after MakeRoom: for columns filled side by side.
+    void PushBackAt(TSlot slot, T value) noexcept {
+        blocks_[slot.block][slot.offset] = value;
         ++size_;
     }
     // Empties the column and gives its blocks back.
@@ -93,11 +109,8 @@ private:
         return block < kGrowingBlocks ? std::size_t{1} << (kFirstBits + block - 1) : kLarge;
     }
     T* Locate(std::size_t i) const noexcept {
-        if (i >= kLarge)
-            return blocks_[kGrowingBlocks + (i >> kLargeBits) - 1] + (i & (kLarge - 1));
-        const std::size_t block = std::bit_width(i >> kFirstBits);
-        const std::size_t start = block == 0 ? 0 : std::size_t{1} << (kFirstBits + block - 1);
-        return blocks_[block] + (i - start);
+        const TSlot slot = SlotOf(i);
+        return blocks_[slot.block] + slot.offset;
     }
 
     std::vector<T*> blocks_;
