@@ -15,8 +15,6 @@
 #include <QFont>
 #include <QScopeGuard>
 
-#include <algorithm>
-#include <cstddef>
 #include <memory>
 #include <string_view>
 
@@ -145,9 +143,11 @@ void TForm1::ParseLine(std::string& line) {
             ++next;
         }
         const std::size_t start = next;
-        next = std::min(text.find(' ', start), text.size());
-        std::replace(line.begin() + static_cast<std::ptrdiff_t>(start),
-                     line.begin() + static_cast<std::ptrdiff_t>(next), '.', separator);
+        for (; next < line.size() && line[next] != ' '; ++next) {
+            if (line[next] == '.') {
+                line[next] = separator;
+            }
+        }
         TFloatField& field = mtData.Fields(position);
         const std::string_view number = text.substr(start, next - start);
         double value = 0.0;
