@@ -2,6 +2,7 @@
 #include "EListError.h"
 #include "EOutOfMemory.h"
 #include "FailingAllocator.h"
+#include "GrowingColumn.h"
 #include "RecordingObserver.h"
 #include "ResultsTable.h"
 
@@ -86,6 +87,7 @@ private slots:
     void attachingTakesTheTableStateAndDetachingCloses();
     void unassignedHandlersAreSkipped();
     void handlersSetWhileAttachedAreCalled();
+    void closeGivesBackEveryBlock();
     void observersMayAttachAndDetachWhileNotified();
     void observerDestroyedBeforeTheTable();
     void destroyingTheTableClosesItAndDetaches_data();
@@ -293,6 +295,20 @@ void TestMemTable::handlersSetWhileAttachedAreCalled() {
 
     QCOMPARE(calls, (QStringList{"first height", "first update", "first", "second", "second",
                                  "first update"}));
+}
+
+// The records of a closed table are gone at once: a large table is freed in
+// a few dozen blocks, none of them left behind.
+void TestMemTable::closeGivesBackEveryBlock() {
+    ResultsTable t;
+    const std::size_t before = ColumnBlocks::InUse();
+    t.mtData.Open();
+    for (int i = 0; i < 300000; ++i)
+        AppendPosted(t, i);
+    const std::size_t held = ColumnBlocks::InUse() - before;
+    QVERIFY2(held > 0 && held <= 10 * 11, qPrintable(QString::number(held)));
+    t.mtData.Close();
+    QCOMPARE(ColumnBlocks::InUse(), before);
 }
 
 void TestMemTable::observersMayAttachAndDetachWhileNotified() {
