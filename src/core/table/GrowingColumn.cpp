@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kLargeBlock = std::size_t{2} << 20; // and every larger block size
 std::size_t blocksInUse = 0;
 
 struct KeptBlock {
@@ -42,44 +42,36 @@ bool Keep(void* block, std::size_t bytes) noexcept {
     return true;
 }
 
-// A block of whole huge pages, mapped by itself and aligned to one, so that
-// the kernel can back all of it with huge pages: a large load then faults once
-// per 2 MiB instead of once per 4 KiB, and giving it back is one unmap. The
-// kernel may decline the advice; that only costs speed.
-void* MapHugePages(std::size_t bytes) {
-    const std::size_t mapped = bytes + kHugePage;
-    void* area = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (area == MAP_FAILED)
+// A large block is mapped by itself, so that giving it back is one unmap that
+// returns its memory to the system at once. It is not advised into huge pages:
+// on the machine measured, faulting in huge pages (compaction, zeroing 2 MiB
+// at a time) made a first load of 10^7 lines 10-20 % slower than small pages.
+void* MapBlock(std::size_t bytes) {
+    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED)
         throw std::bad_alloc();
-    const auto begin = reinterpret_cast<std::uintptr_t>(area);
-    const std::uintptr_t aligned = (begin + kHugePage - 1) & ~(std::uintptr_t{kHugePage} - 1);
-    if (aligned > begin)
-        munmap(area, aligned - begin);
-    if (const std::uintptr_t end = begin + mapped; end > aligned + bytes)
-        munmap(reinterpret_cast<void*>(aligned + bytes), end - aligned - bytes);
-    void* block = reinterpret_cast<void*>(aligned);
-    madvise(block, bytes, MADV_HUGEPAGE);
     return block;
 }
 
 // Blocks kept but of other sizes must not be what makes a new one fail.
 void* MapOrUnmapKept(std::size_t bytes) {
     try {
-        return MapHugePages(bytes);
+        return MapBlock(bytes);
     } catch (const std::bad_alloc&) {
         if (kept.empty())
             throw;
     }
     UnmapKept();
-    return MapHugePages(bytes);
+    return MapBlock(bytes);
 }
 
 } // namespace
 
 void* ColumnBlocks::Allocate(std::size_t bytes) {
-    // Smaller blocks come from the heap: a small table takes a page, not a huge one.
+    // Smaller blocks come from the heap: mapping each by itself would cost a
+    // system call for a few pages.
     void* block = nullptr;
-    if (bytes % kHugePage != 0)
+    if (bytes % kLargeBlock != 0)
         block = ::operator new[](bytes);
     else if (block = ReuseKept(bytes); block == nullptr)
         block = MapOrUnmapKept(bytes);
@@ -88,7 +80,7 @@ void* ColumnBlocks::Allocate(std::size_t bytes) {
 }
 
 void ColumnBlocks::Free(void* block, std::size_t bytes) noexcept {
-    if (bytes % kHugePage != 0)
+    if (bytes % kLargeBlock != 0)
         ::operator delete[](block);
     else if (!Keep(block, bytes))
         munmap(block, bytes);

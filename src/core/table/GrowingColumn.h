@@ -23,8 +23,8 @@ std::size_t Kept() noexcept; // freed blocks kept for reuse
 // A growing array of plain values that never moves what it holds: the values
 // live in blocks that double in size from 4 KiB up to 16 MiB and then stay at
 // 16 MiB. A small column costs one page; a column of a hundred million values
-// takes a few dozen blocks, large enough for the kernel to back them with huge
-// pages, so filling it takes few page faults and freeing it few unmaps.
+// takes a few dozen blocks, so filling it takes few allocations and freeing it
+// few unmaps, with no copying while it grows.
 template <class T> class GrowingColumn {
 public:
     GrowingColumn() = default;

@@ -165,7 +165,7 @@ void TestRecordStore::blocksGrowWithTheLogarithmOfTheCount() {
 // While kept, the large blocks of a store that goes serve the next one; what
 // is left is given back at the release, and outside it nothing is kept.
 void TestRecordStore::freedBlocksServeTheNextStoreWhileKept() {
-    constexpr std::size_t kRecords = 1'000'000; // two blocks of huge pages per column
+    constexpr std::size_t kRecords = 1'000'000; // two large blocks per column
     const auto fillAndDrop = [] {
         TRecordStore store(kFields);
         const TRecordStore::TRecord record;
