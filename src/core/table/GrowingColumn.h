@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <utility>
@@ -30,15 +31,13 @@ public:
     GrowingColumn() = default;
     ~GrowingColumn() { Clear(); }
     GrowingColumn(GrowingColumn&& other) noexcept
-        : blocks_(std::move(other.blocks_)), size_(std::exchange(other.size_, 0)),
-          capacity_(std::exchange(other.capacity_, 0)) {
-        other.blocks_.clear();
-    }
+        : blocks_(std::exchange(other.blocks_, {})), pages_(std::exchange(other.pages_, {})),
+          size_(std::exchange(other.size_, 0)), capacity_(std::exchange(other.capacity_, 0)) {}
     GrowingColumn& operator=(GrowingColumn&& other) noexcept {
         if (this != &other) {
             Clear();
-            blocks_ = std::move(other.blocks_);
-            other.blocks_.clear();
+            blocks_ = std::exchange(other.blocks_, {});
+            pages_ = std::exchange(other.pages_, {});
             size_ = std::exchange(other.size_, 0);
             capacity_ = std::exchange(other.capacity_, 0);
         }
@@ -46,18 +45,6 @@ public:
     }
     GrowingColumn(const GrowingColumn&) = delete;
     GrowingColumn& operator=(const GrowingColumn&) = delete;
-
-    // Where a value lives: the same in every column of the same type.
-    struct TSlot {
-        std::size_t block;
-        std::size_t offset;
-    };
-    static constexpr TSlot SlotOf(std::size_t i) noexcept {
-        if (i >= kLarge)
-            return {kGrowingBlocks + (i >> kLargeBits) - 1, i & (kLarge - 1)};
-        const std::size_t block = std::bit_width(i >> kFirstBits);
-        return {block, block == 0 ? i : i - (std::size_t{1} << (kFirstBits + block - 1))};
-    }
 
     std::size_t Size() const noexcept { return size_; }
     T operator[](std::size_t i) const noexcept { return *Locate(i); }
@@ -70,50 +57,65 @@ public:
             return;
         const std::size_t count = BlockSize(blocks_.size());
         blocks_.reserve(blocks_.size() + 1);
-        blocks_.push_back(static_cast<T*>(ColumnBlocks::Allocate(count * sizeof(T))));
+        pages_.reserve(pages_.size() + (count >> kPageBits));
+        T* block = static_cast<T*>(ColumnBlocks::Allocate(count * sizeof(T)));
+        blocks_.push_back(block);
+        for (std::size_t page = 0; page < count; page += kPage)
+            pages_.push_back(block + page);
         capacity_ += count;
     }
     void PushBack(T value) {
         MakeRoom();
-        PushBackAt(SlotOf(size_), value);
-    }
-    // PushBack at SlotOf(Size()), after MakeRoom: for columns filled side by side.
-    void PushBackAt(TSlot slot, T value) noexcept {
-        blocks_[slot.block][slot.offset] = value;
+        *Locate(size_) = value;
         ++size_;
+    }
+    // Appends produce(0), ..., produce(count - 1), a page at a time: for filling
+    // a large column at once. std::bad_alloc, with some of them appended, when
+    // memory runs out.
+    template <class Produce> void AppendEach(std::size_t count, Produce produce) {
+        for (std::size_t done = 0; done < count;) {
+            MakeRoom();
+            T* const run = Locate(size_);
+            const std::size_t length = std::min(count - done, kPage - (size_ & (kPage - 1)));
+            for (std::size_t i = 0; i < length; ++i)
+                run[i] = produce(done + i);
+            done += length;
+            size_ += length;
+        }
     }
     // Empties the column and gives its blocks back.
     void Clear() noexcept {
         for (std::size_t block = 0; block < blocks_.size(); ++block)
             ColumnBlocks::Free(blocks_[block], BlockSize(block) * sizeof(T));
         blocks_.clear();
+        pages_.clear();
         size_ = 0;
         capacity_ = 0;
     }
 
 private:
     static_assert(std::has_single_bit(sizeof(T)));
-    static constexpr std::size_t kFirstBits = std::bit_width(4096 / sizeof(T)) - 1;
+    // Values are found through a table of their 4 KiB pages, one entry each:
+    // a shift, a mask and two reads, with no branch, which matters where they
+    // are read in random order (a gather by an order of the records).
+    static constexpr std::size_t kPageBits = std::bit_width(4096 / sizeof(T)) - 1;
+    static constexpr std::size_t kPage = std::size_t{1} << kPageBits;
     static constexpr std::size_t kLargeBits =
         std::bit_width((std::size_t{16} << 20) / sizeof(T)) - 1;
-    static constexpr std::size_t kLarge = std::size_t{1} << kLargeBits;
     // The blocks before the first one of full size.
-    static constexpr std::size_t kGrowingBlocks = kLargeBits - kFirstBits + 1;
+    static constexpr std::size_t kGrowingBlocks = kLargeBits - kPageBits + 1;
 
-    // Block 0 and block 1 hold the first size each, every following block
-    // twice the one before, up to the full size: block b starts at value
-    // (first size << (b - 1)), so a value's block follows from its highest bit.
+    // Block 0 and block 1 hold one page each, every following block twice the
+    // one before, up to 16 MiB.
     static constexpr std::size_t BlockSize(std::size_t block) noexcept {
         if (block == 0)
-            return std::size_t{1} << kFirstBits;
-        return block < kGrowingBlocks ? std::size_t{1} << (kFirstBits + block - 1) : kLarge;
+            return kPage;
+        return std::size_t{1} << (block < kGrowingBlocks ? kPageBits + block - 1 : kLargeBits);
     }
-    T* Locate(std::size_t i) const noexcept {
-        const TSlot slot = SlotOf(i);
-        return blocks_[slot.block] + slot.offset;
-    }
+    T* Locate(std::size_t i) const noexcept { return pages_[i >> kPageBits] + (i & (kPage - 1)); }
 
     std::vector<T*> blocks_;
+    std::vector<T*> pages_;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
 };

@@ -69,9 +69,9 @@ TRecordOrder::TRecordOrder(const TRecordStore& store, int field, std::size_t cou
     std::vector<std::uint64_t> keys(count);
     for (std::size_t i = 0; i < count; ++i)
         keys[i] = SortKey(column[i]);
-    for (const std::uint32_t record : StableOrder(std::move(keys))) {
-        records_.PushBack(record);
-        values_.PushBack(column[record]);
-        nulls_.PushBack(store.Nulls()[record]);
-    }
+    const std::vector<std::uint32_t> order = StableOrder(std::move(keys));
+    records_.AppendEach(count, [&](std::size_t i) { return order[i]; });
+    values_.AppendEach(count, [&](std::size_t i) { return column[order[i]]; });
+    const GrowingColumn<TRecordStore::TNullMask>& nulls = store.Nulls();
+    nulls_.AppendEach(count, [&](std::size_t i) { return nulls[order[i]]; });
 }

@@ -11,9 +11,8 @@ void TRecordStore::Add(const TRecord& record) {
     for (GrowingColumn<double>& column : values_)
         column.MakeRoom();
     nulls_.MakeRoom();
-    const auto slot = GrowingColumn<double>::SlotOf(Count());
     for (std::size_t field = 0; field < values_.size(); ++field)
-        values_[field].PushBackAt(slot, record.AsFloat(static_cast<int>(field)));
+        values_[field].PushBack(record.AsFloat(static_cast<int>(field)));
     nulls_.PushBack(record.nulls);
 }
 

@@ -145,8 +145,7 @@ void TLineSeries::ViewRecords() const {
         orderedY_.Clear();
         std::shared_ptr<const TRecordOrder> order = records.Order(xField_, recordsShown_);
         const GrowingColumn<double>& ys = records.Values(yField_);
-        for (std::size_t i = 0; i < recordsShown_; ++i)
-            orderedY_.PushBack(ys[order->Record(i)]);
+        orderedY_.AppendEach(recordsShown_, [&](std::size_t i) { return ys[order->Record(i)]; });
         order_ = std::move(order);
     }
     view_ = PointChunks(order_->Values(), orderedY_, order_->Nulls(), yField_, recordsShown_);
