@@ -48,7 +48,6 @@ public:
 
     std::size_t Size() const noexcept { return size_; }
     T operator[](std::size_t i) const noexcept { return *Locate(i); }
-    T& operator[](std::size_t i) noexcept { return *Locate(i); }
 
     // Makes sure the next PushBack needs no memory: std::bad_alloc, with the
     // column unchanged, when there is none.
