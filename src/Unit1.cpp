@@ -136,16 +136,19 @@ void TForm1::FormCreate() {
 void TForm1::ParseLine(std::string& line) {
     const std::string_view text(line);
     const char separator = DecimalSeparator();
+    // Through a plain pointer: a write through the string would make every
+    // step reload its data and size.
+    char* const chars = line.data();
     int position = 0;
     std::size_t next = 0;
     while (!OnlyEmptySpace(text.substr(next))) {
-        while (line[next] == ' ') {
+        while (chars[next] == ' ') {
             ++next;
         }
         const std::size_t start = next;
-        for (; next < line.size() && line[next] != ' '; ++next) {
-            if (line[next] == '.') {
-                line[next] = separator;
+        for (; next < text.size() && chars[next] != ' '; ++next) {
+            if (chars[next] == '.') {
+                chars[next] = separator;
             }
         }
         TFloatField& field = mtData.Fields(position);

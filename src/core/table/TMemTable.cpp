@@ -163,11 +163,6 @@ bool TMemTable::ControlsDisabled() const noexcept {
     return disableCount_ > 0;
 }
 
-std::size_t TMemTable::RecordCount() const noexcept {
-    // The records of a closed table are gone, even while its closing is being told.
-    return Active() ? StoredCount() : 0;
-}
-
 bool TMemTable::StoredIsNull(std::size_t record, int field) const {
     CheckStored(record, field);
     return records_->IsNull(record, field);

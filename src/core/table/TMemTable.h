@@ -59,7 +59,10 @@ public:
     bool ControlsDisabled() const noexcept;
 
     // --- direct read access to stored records, for readers that keep up incrementally ---
-    std::size_t RecordCount() const noexcept; // 0 while closed
+    std::size_t RecordCount() const noexcept { // 0 while closed
+        // The records of a closed table are gone, even while its closing is being told.
+        return Active() && records_ ? records_->Count() : 0;
+    }
     // Goes up at every open, so a reader can tell a refilled table from the one it read.
     std::uint64_t OpenCount() const noexcept { return openCount_; }
     bool StoredIsNull(std::size_t record, int field) const;

@@ -88,14 +88,12 @@ void TLineSeries::Widen(double x, double y) const noexcept {
     WidenRange(yRange_, y);
 }
 
-void TLineSeries::ShowRecords(const std::shared_ptr<const TRecordStore>& records, int xField,
-                              int yField, std::size_t count) {
-    if (records != records_ || xField != xField_ || yField != yField_ || count < recordsShown_) {
-        Clear();
-        records_ = records;
-        xField_ = xField;
-        yField_ = yField;
-    }
+void TLineSeries::ShowOtherRecords(const std::shared_ptr<const TRecordStore>& records, int xField,
+                                   int yField, std::size_t count) {
+    Clear();
+    records_ = records;
+    xField_ = xField;
+    yField_ = yField;
     recordsShown_ = count;
 }
 

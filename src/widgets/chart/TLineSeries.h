@@ -52,7 +52,13 @@ public:
     // Shown on from the same records, only the records beyond those shown
     // before are looked at; points added by AddXY are dropped.
     void ShowRecords(const std::shared_ptr<const TRecordStore>& records, int xField, int yField,
-                     std::size_t count);
+                     std::size_t count) {
+        // A load shows one more record after every post.
+        if (records == records_ && xField == xField_ && yField == yField_ && count >= recordsShown_)
+            recordsShown_ = count;
+        else
+            ShowOtherRecords(records, xField, yField, count);
+    }
 
     // --- points, by ascending X ---
     std::size_t Count() const;
@@ -75,6 +81,8 @@ public:
 
 private:
     void MergeLatePoints() const;
+    void ShowOtherRecords(const std::shared_ptr<const TRecordStore>& records, int xField,
+                          int yField, std::size_t count);
     void ViewRecords() const;
     void Widen(double x, double y) const noexcept;
     // The ranges take in the records shown since they were last asked for:
