@@ -3,6 +3,7 @@
 #include "CallHandler.h"
 #include "DecimalSeparator.h"
 #include "EConvertError.h"
+#include "GrowingColumn.h"
 #include "TActionLink.h"
 #include "TDialogHost.h"
 #include "TLineSeries.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFont>
+#include <QScopeGuard>
 
 #include <memory>
 #include <string_view>
@@ -95,6 +97,9 @@ void TForm1::actOpenFileExecute() {
     }
     SweepFile.Assign(QFile::encodeName(OD.FileName()).toStdString());
     SweepFile.Reset();
+    // The memory of the table being closed serves the one being filled.
+    ColumnBlocks::KeepFreed();
+    const auto releaseKept = qScopeGuard([] { ColumnBlocks::ReleaseKept(); });
     if (mtData.Active()) {
         mtData.Close();
     }
@@ -130,16 +135,20 @@ void TForm1::FormCreate() {
 // locale's separator. A tenth number or a text that is no number raises.
 void TForm1::ParseLine(std::string& line) {
     const std::string_view text(line);
+    const char separator = DecimalSeparator();
+    // Through a plain pointer: a write through the string would make every
+    // step reload its data and size.
+    char* const chars = line.data();
     int position = 0;
     std::size_t next = 0;
     while (!OnlyEmptySpace(text.substr(next))) {
-        while (line[next] == ' ') {
+        while (chars[next] == ' ') {
             ++next;
         }
         const std::size_t start = next;
-        for (; next < line.size() && line[next] != ' '; ++next) {
-            if (line[next] == '.') {
-                line[next] = DecimalSeparator();
+        for (; next < text.size() && chars[next] != ' '; ++next) {
+            if (chars[next] == '.') {
+                chars[next] = separator;
             }
         }
         TFloatField& field = mtData.Fields(position);

@@ -1,4 +1,5 @@
 #include "FullReread.h"
+#include "GrowingColumn.h"
 #include "OrlivexTestMain.h"
 #include "RandomSweepFile.h"
 #include "RereadCheck.h"
@@ -193,6 +194,7 @@ void TestEquivalence::failingLineCancelCloseAndReopen() {
     host.fileAnswers = {failing.Path(), std::nullopt, valid.Path(), valid.Path()};
     TForm1 form;
     RereadCheck check(form.mtData, ChartSeries(form));
+    const std::size_t blocksBefore = ColumnBlocks::InUse();
 
     form.actOpenFileExecute();
     QCOMPARE(host.messages.size(), 1u);
@@ -216,6 +218,8 @@ void TestEquivalence::failingLineCancelCloseAndReopen() {
 
     form.mtData.Close();
     QCOMPARE(check.Closes(), 2u);
+    // Nothing holds on to the closed table's records: not the charts either.
+    QCOMPARE(ColumnBlocks::InUse(), blocksBefore);
     form.mtData.Open();
     for (const TLineSeries* series : ChartSeries(form))
         QCOMPARE(series->Count(), 0u);

@@ -21,8 +21,12 @@ QString LinesThenHugeLine(const QDir& folder) {
     return BadFiles::NumberedLinesThen(folder, kLinesBeforeHugeLine, 256 * kMegabyte);
 }
 
-QString MillionLines(const QDir& folder) {
-    return BadFiles::NumberedLinesThen(folder, 1'000'000, 0);
+// Their records alone take more than twice the headroom below, whatever memory
+// the process already holds in reserve.
+constexpr int kManyLines = 2'000'000;
+
+QString ManyLines(const QDir& folder) {
+    return BadFiles::NumberedLinesThen(folder, kManyLines, 0);
 }
 
 QString EmptyFile(const QDir& folder) {
@@ -65,7 +69,7 @@ void TestResources::exhaustedMemoryWarns_data() {
     QTest::addColumn<int>("records"); // 0: some, fewer than the file's lines
 
     QTest::newRow("while a line is read") << TMakeFile(LinesThenHugeLine) << kLinesBeforeHugeLine;
-    QTest::newRow("while records are stored") << TMakeFile(MillionLines) << 0;
+    QTest::newRow("while records are stored") << TMakeFile(ManyLines) << 0;
 }
 
 void TestResources::exhaustedMemoryWarns() {
@@ -88,7 +92,7 @@ void TestResources::exhaustedMemoryWarns() {
     if (records > 0) {
         QCOMPARE(stored, std::size_t(records));
     } else {
-        QVERIFY(stored > 0 && stored < 1'000'000);
+        QVERIFY(stored > 0 && stored < std::size_t(kManyLines));
     }
     // The next load, with memory to spare again, is whole.
     viewer_->Open(BadFiles::NumberedLinesThen(QDir(folder.path()), 10, 0));

@@ -49,6 +49,23 @@ void TDataSource::DataEvent(TDataEvent event, TFloatField* field) {
     }
 }
 
+void TDataSource::Relisten() noexcept {
+    TEventSet listened = Bit(TDataEvent::deStateChange);
+    if (listensToEverything_) {
+        listened = ~TEventSet{0};
+    } else if (state_ != TDataSetState::dsInactive) {
+        if (OnDataChange)
+            listened |= Bit(TDataEvent::deFieldChange) | Bit(TDataEvent::deDataSetChange);
+        if (OnUpdateData)
+            listened |= Bit(TDataEvent::deUpdateRecord);
+    }
+    if (listened == listened_)
+        return;
+    if (dataSet_ != nullptr)
+        dataSet_->ListenersChanged(listened_, listened);
+    listened_ = listened;
+}
+
 void TDataSource::UpdateState() {
     SetState(dataSet_ != nullptr ? dataSet_->State() : TDataSetState::dsInactive);
 }
@@ -58,6 +75,9 @@ void TDataSource::SetState(TDataSetState state) {
         return;
     const TDataSetState prior = state_;
     state_ = state;
+    // What it listens to depends only on whether its copy is closed.
+    if ((prior == TDataSetState::dsInactive) != (state == TDataSetState::dsInactive))
+        Relisten();
     if (OnStateChange)
         OnStateChange(*this);
     if (prior == TDataSetState::dsInactive && OnDataChange)

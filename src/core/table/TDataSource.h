@@ -1,9 +1,8 @@
 #pragma once
 
 #include "TDataEvent.h"
+#include "TDataHandler.h"
 #include "TDataSetState.h"
-
-#include <functional>
 
 class TFloatField;
 class TMemTable;
@@ -23,9 +22,9 @@ public:
     // The observer's copy of the table's state: dsInactive until told otherwise.
     TDataSetState State() const noexcept { return state_; }
 
-    std::function<void(TDataSource& sender)> OnStateChange;
-    std::function<void(TDataSource& sender, TFloatField* field)> OnDataChange;
-    std::function<void(TDataSource& sender)> OnUpdateData;
+    TDataHandler<TDataSource, void(TDataSource& sender)> OnStateChange{*this};
+    TDataHandler<TDataSource, void(TDataSource& sender, TFloatField* field)> OnDataChange{*this};
+    TDataHandler<TDataSource, void(TDataSource& sender)> OnUpdateData{*this};
 
     // Called by the table for every notification, in attachment order, that
     // Listens() to. A derived observer that overrides it must call this one to
@@ -34,31 +33,31 @@ public:
 
     // Whether DataEvent would do anything for `event`: a load sends a dozen
     // notifications per record to every observer, and most reach no handler.
-    bool Listens(TDataEvent event) const noexcept {
-        if (listensToEverything_ || event == TDataEvent::deStateChange)
-            return true;
-        if (state_ == TDataSetState::dsInactive)
-            return false;
-        switch (event) {
-        case TDataEvent::deFieldChange:
-        case TDataEvent::deDataSetChange:
-            return static_cast<bool>(OnDataChange);
-        case TDataEvent::deUpdateRecord:
-            return static_cast<bool>(OnUpdateData);
-        default:
-            return false;
-        }
+    bool Listens(TDataEvent event) const noexcept { return (listened_ & Bit(event)) != 0; }
+    // The events it listens to, one bit each.
+    using TEventSet = unsigned;
+    static constexpr TEventSet Bit(TDataEvent event) noexcept {
+        return TEventSet{1} << static_cast<unsigned>(event);
     }
+    TEventSet Listened() const noexcept { return listened_; }
 
 protected:
     // For a derived observer whose DataEvent wants every notification.
-    void ListenToEverything() noexcept { listensToEverything_ = true; }
+    void ListenToEverything() noexcept {
+        listensToEverything_ = true;
+        Relisten();
+    }
 
 private:
+    template <class, class> friend class TDataHandler;
+    void HandlersChanged() { Relisten(); }
+    // Works out the events it listens to afresh and tells its table of a change.
+    void Relisten() noexcept;
     void UpdateState();
     void SetState(TDataSetState state);
 
     TMemTable* dataSet_ = nullptr;
     TDataSetState state_ = TDataSetState::dsInactive;
     bool listensToEverything_ = false;
+    TEventSet listened_ = Bit(TDataEvent::deStateChange);
 };

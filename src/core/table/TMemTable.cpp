@@ -40,7 +40,12 @@ TMemTable::~TMemTable() {
 void TMemTable::Open() {
     if (Active())
         return;
-    records_.Reset(FieldCount());
+    try {
+        records_ = std::make_shared<TRecordStore>(FieldCount());
+        shared_ = records_;
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory();
+    }
     ++openCount_;
     MoveTo(-1);
     SetState(TDataSetState::dsBrowse);
@@ -53,7 +58,9 @@ void TMemTable::Close() {
         return;
     Cancel();
     SetState(TDataSetState::dsInactive);
-    records_.Clear();
+    // Readers that still show the records keep them alive; the last one gives them back.
+    shared_.reset();
+    records_.reset();
     MoveTo(-1);
 }
 
@@ -108,12 +115,12 @@ TFloatField& TMemTable::FieldByName(std::string_view name) {
 
 void TMemTable::First() {
     CheckBrowseMode();
-    MoveTo(records_.Count() == 0 ? -1 : 0);
+    MoveTo(StoredCount() == 0 ? -1 : 0);
 }
 
 void TMemTable::Next() {
     CheckBrowseMode();
-    if (recNo_ + 1 < static_cast<TBookmark>(records_.Count()))
+    if (recNo_ + 1 < static_cast<TBookmark>(StoredCount()))
         MoveTo(recNo_ + 1);
     else
         eof_ = true;
@@ -131,7 +138,7 @@ void TMemTable::GotoBookmark(TBookmark bookmark) {
     if (bookmark < 0)
         return;
     CheckActive();
-    if (bookmark >= static_cast<TBookmark>(records_.Count()))
+    if (bookmark >= static_cast<TBookmark>(StoredCount()))
         ListIndexError(bookmark);
     CheckBrowseMode();
     MoveTo(bookmark);
@@ -156,19 +163,14 @@ bool TMemTable::ControlsDisabled() const noexcept {
     return disableCount_ > 0;
 }
 
-std::size_t TMemTable::RecordCount() const noexcept {
-    // The records of a closed table are gone, even while its closing is being told.
-    return Active() ? records_.Count() : 0;
-}
-
 bool TMemTable::StoredIsNull(std::size_t record, int field) const {
     CheckStored(record, field);
-    return records_.IsNull(record, field);
+    return records_->IsNull(record, field);
 }
 
 double TMemTable::StoredAsFloat(std::size_t record, int field) const {
     CheckStored(record, field);
-    return records_.AsFloat(record, field);
+    return records_->AsFloat(record, field);
 }
 
 int TMemTable::AddField(TFloatField& field) {
@@ -183,13 +185,13 @@ int TMemTable::AddField(TFloatField& field) {
 bool TMemTable::CurrentIsNull(int field) const noexcept {
     if (state_ == TDataSetState::dsInsert)
         return insertBuffer_.IsNull(field);
-    return recNo_ < 0 || records_.IsNull(static_cast<std::size_t>(recNo_), field);
+    return recNo_ < 0 || records_->IsNull(static_cast<std::size_t>(recNo_), field);
 }
 
 double TMemTable::CurrentAsFloat(int field) const noexcept {
     if (state_ == TDataSetState::dsInsert)
         return insertBuffer_.AsFloat(field);
-    return recNo_ < 0 ? 0.0 : records_.AsFloat(static_cast<std::size_t>(recNo_), field);
+    return recNo_ < 0 ? 0.0 : records_->AsFloat(static_cast<std::size_t>(recNo_), field);
 }
 
 void TMemTable::WriteCurrent(TFloatField& field, double value) {
@@ -202,12 +204,25 @@ void TMemTable::WriteCurrent(TFloatField& field, double value) {
 
 void TMemTable::AddDataSource(TDataSource& source) {
     dataSources_.push_back(&source);
+    CountListeners(source.Listened(), +1);
+}
+
+void TMemTable::ListenersChanged(unsigned before, unsigned now) noexcept {
+    CountListeners(before, -1);
+    CountListeners(now, +1);
+}
+
+void TMemTable::CountListeners(unsigned events, int change) noexcept {
+    for (std::size_t event = 0; event < kEventCount; ++event)
+        if (((events >> event) & 1u) != 0)
+            listeners_[event] += change;
 }
 
 void TMemTable::RemoveDataSource(TDataSource& source) noexcept {
     const auto found = std::ranges::find(dataSources_, &source);
     if (found == dataSources_.end())
         return;
+    CountListeners(source.Listened(), -1);
     // Erasing during a notification would shift the observers not yet told.
     if (dispatchDepth_ > 0) {
         *found = nullptr;
@@ -218,7 +233,7 @@ void TMemTable::RemoveDataSource(TDataSource& source) noexcept {
 }
 
 void TMemTable::Notify(TDataEvent event, TFloatField* field) {
-    if (disableCount_ > 0)
+    if (disableCount_ > 0 || listeners_[static_cast<std::size_t>(event)] == 0)
         return;
     ++dispatchDepth_;
     try {
@@ -271,11 +286,15 @@ void TMemTable::CheckBrowseMode() {
 
 void TMemTable::StoreCurrent() {
     try {
-        records_.Add(insertBuffer_);
+        records_->Add(insertBuffer_);
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory();
     }
-    MoveTo(static_cast<TBookmark>(records_.Count()) - 1);
+    MoveTo(static_cast<TBookmark>(StoredCount()) - 1);
+}
+
+std::size_t TMemTable::StoredCount() const noexcept {
+    return records_ ? records_->Count() : 0;
 }
 
 void TMemTable::MoveTo(TBookmark record) noexcept {

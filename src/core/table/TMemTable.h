@@ -4,8 +4,10 @@
 #include "TDataSetState.h"
 #include "TRecordStore.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,13 +59,21 @@ public:
     bool ControlsDisabled() const noexcept;
 
     // --- direct read access to stored records, for readers that keep up incrementally ---
-    std::size_t RecordCount() const noexcept; // 0 while closed
+    std::size_t RecordCount() const noexcept { // 0 while closed
+        // The records of a closed table are gone, even while its closing is being told.
+        return Active() && records_ ? records_->Count() : 0;
+    }
     // Goes up at every open, so a reader can tell a refilled table from the one it read.
     std::uint64_t OpenCount() const noexcept { return openCount_; }
     bool StoredIsNull(std::size_t record, int field) const;
     double StoredAsFloat(std::size_t record, int field) const; // 0.0 when null
+    // All stored records at once, for a reader that shows them without copying:
+    // what it holds stays as it is while records are added or the table closes.
+    // Nothing while the table is closed.
+    const std::shared_ptr<const TRecordStore>& StoredRecords() const noexcept { return shared_; }
 
 private:
+    static constexpr std::size_t kEventCount = 5; // the values of TDataEvent
     friend class TFloatField;
     friend class TDataSource;
 
@@ -75,6 +85,9 @@ private:
     // --- used by the observers ---
     void AddDataSource(TDataSource& source);
     void RemoveDataSource(TDataSource& source) noexcept;
+    // An attached observer now listens to the events `now` instead of `before`.
+    void ListenersChanged(unsigned before, unsigned now) noexcept;
+    void CountListeners(unsigned events, int change) noexcept;
 
     void Notify(TDataEvent event, TFloatField* field = nullptr);
     void NotifyEach(TDataEvent event, TFloatField* field);
@@ -85,6 +98,7 @@ private:
     void StoreCurrent();
     void MoveTo(TBookmark record) noexcept;
     void CheckStored(std::size_t record, int field) const;
+    std::size_t StoredCount() const noexcept;
     [[noreturn]] void DatabaseError(const std::string& text) const;
 
     std::string name_;
@@ -93,14 +107,18 @@ private:
     // Attachment order; an entry becomes nullptr when its observer detaches
     // while a notification is being sent, and is removed once it has gone out.
     std::vector<TDataSource*> dataSources_;
+    // Per event, how many attached observers listen to it: a notification
+    // nobody listens to is not sent at all.
+    std::array<int, kEventCount> listeners_{};
     int dispatchDepth_ = 0;
     bool detachedDuringDispatch_ = false; // some entry of dataSources_ is nullptr
     int disableCount_ = 0;
     TDataSetState disableState_ = TDataSetState::dsInactive;
-    TRecordStore records_;
-    TRecordStore::TRecord insertBuffer_; // the current record in insert state
-    bool modified_ = false;              // a value was written since the state last changed
-    TBookmark recNo_ = -1;               // current stored record in browse state
+    std::shared_ptr<TRecordStore> records_;      // nullptr while closed
+    std::shared_ptr<const TRecordStore> shared_; // the same, as readers see it
+    TRecordStore::TRecord insertBuffer_;         // the current record in insert state
+    bool modified_ = false;                      // a value was written since the state last changed
+    TBookmark recNo_ = -1;                       // current stored record in browse state
     bool eof_ = true;
     std::uint64_t openCount_ = 0;
 };

@@ -1,42 +1,33 @@
 #include "TRecordStore.h"
 
-#include <algorithm>
+#include "TRecordOrder.h"
 
-void TRecordStore::Reset(int fieldCount) noexcept {
-    Clear();
-    fieldCount_ = static_cast<std::size_t>(fieldCount);
-}
+TRecordStore::TRecordStore(int fieldCount) : values_(static_cast<std::size_t>(fieldCount)) {}
 
-void TRecordStore::Clear() noexcept {
-    chunks_ = std::vector<TChunk>{};
-    count_ = 0;
-}
+TRecordStore::~TRecordStore() = default;
 
 void TRecordStore::Add(const TRecord& record) {
-    if (count_ == chunks_.size() * kChunkRecords)
-        AddChunk();
-    const std::size_t row = count_ % kChunkRecords;
-    TChunk& chunk = chunks_.back();
-    std::copy_n(record.values.begin(), fieldCount_, chunk.values.get() + row * fieldCount_);
-    chunk.nulls[row] = record.nulls;
-    ++count_;
+    // Room first in every column, so that a failure leaves the columns alike.
+    for (GrowingColumn<double>& column : values_)
+        column.MakeRoom();
+    nulls_.MakeRoom();
+    for (std::size_t field = 0; field < values_.size(); ++field)
+        values_[field].PushBack(record.AsFloat(static_cast<int>(field)));
+    nulls_.PushBack(record.nulls);
 }
 
-bool TRecordStore::IsNull(std::size_t record, int field) const noexcept {
-    const TNullMask nulls = chunks_[record / kChunkRecords].nulls[record % kChunkRecords];
-    return ((nulls >> field) & 1u) != 0;
+bool TRecordStore::InOrder(int field, std::size_t count) const {
+    std::size_t& ordered = ordered_[static_cast<std::size_t>(field)];
+    const GrowingColumn<double>& column = Values(field);
+    if (ordered == 0 && count > 0)
+        ordered = 1;
+    while (ordered < count && !TRecordOrder::Before(column[ordered], column[ordered - 1]))
+        ++ordered;
+    return ordered >= count;
 }
 
-double TRecordStore::AsFloat(std::size_t record, int field) const noexcept {
-    if (IsNull(record, field))
-        return 0.0;
-    const TChunk& chunk = chunks_[record / kChunkRecords];
-    return chunk.values[(record % kChunkRecords) * fieldCount_ + static_cast<std::size_t>(field)];
-}
-
-void TRecordStore::AddChunk() {
-    // Both blocks are allocated before the list changes, so a failure leaves it as it was.
-    TChunk chunk{std::make_unique_for_overwrite<double[]>(kChunkRecords * fieldCount_),
-                 std::make_unique_for_overwrite<TNullMask[]>(kChunkRecords)};
-    chunks_.push_back(std::move(chunk));
+std::shared_ptr<const TRecordOrder> TRecordStore::Order(int field, std::size_t count) const {
+    if (!lastOrder_ || lastOrder_->Field() != field || lastOrder_->Count() != count)
+        lastOrder_ = std::make_shared<const TRecordOrder>(*this, field, count);
+    return lastOrder_;
 }

@@ -1,17 +1,21 @@
 #pragma once
 
+#include "GrowingColumn.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+class TRecordOrder;
+
 // The stored records of the results table: an append-only list of records of
-// up to kMaxFields doubles, each field with a null mark. The records live in
-// chunks of a fixed number of records, so the list grows without ever moving
-// what it already holds: the memory in use stays close to what the records
-// need (74 bytes for nine fields), with no doubling peak while it grows and no
-// allocation except one per chunk.
+// up to kMaxFields doubles, each field with a null mark. The values are kept
+// field by field, one growing column each, which never moves what it holds: a
+// reader may keep showing the first n records while more are added, and the
+// charts read their points straight from these columns instead of copying
+// them. A null field holds 0.0, the value it reads as.
 class TRecordStore {
 public:
     static constexpr int kMaxFields = 16;
@@ -30,27 +34,36 @@ public:
         }
     };
 
-    // Empties the list; its records will have fieldCount fields.
-    void Reset(int fieldCount) noexcept;
-    // Empties the list and gives its memory back.
-    void Clear() noexcept;
-    std::size_t Count() const noexcept { return count_; }
+    explicit TRecordStore(int fieldCount);
+    ~TRecordStore();
+    TRecordStore(const TRecordStore&) = delete;
+    TRecordStore& operator=(const TRecordStore&) = delete;
+
+    std::size_t Count() const noexcept { return nulls_.Size(); }
     // Stores the record's fields as the last record. Throws std::bad_alloc when
     // memory is exhausted, and then the list is unchanged.
     void Add(const TRecord& record);
-    bool IsNull(std::size_t record, int field) const noexcept;
-    double AsFloat(std::size_t record, int field) const noexcept; // 0.0 when null
+    bool IsNull(std::size_t record, int field) const noexcept {
+        return ((nulls_[record] >> field) & 1u) != 0;
+    }
+    double AsFloat(std::size_t record, int field) const noexcept { return Values(field)[record]; }
+
+    const GrowingColumn<double>& Values(int field) const noexcept {
+        return values_[static_cast<std::size_t>(field)];
+    }
+    const GrowingColumn<TNullMask>& Nulls() const noexcept { return nulls_; }
+
+    // Whether the first `count` records are already in the order of `field`
+    // (see TRecordOrder), so that ordering them would change nothing.
+    bool InOrder(int field, std::size_t count) const;
+    // The first `count` records in the order of `field`. Made once and shared
+    // by every reader that asks for the same; std::bad_alloc without memory.
+    std::shared_ptr<const TRecordOrder> Order(int field, std::size_t count) const;
 
 private:
-    static constexpr std::size_t kChunkRecords = 4096;
-    struct TChunk {
-        std::unique_ptr<double[]> values; // kChunkRecords rows of fieldCount_ values
-        std::unique_ptr<TNullMask[]> nulls;
-    };
-
-    void AddChunk();
-
-    std::vector<TChunk> chunks_;
-    std::size_t count_ = 0;
-    std::size_t fieldCount_ = 0;
+    std::vector<GrowingColumn<double>> values_;
+    GrowingColumn<TNullMask> nulls_;
+    // How many leading records of each field are known to be in order.
+    mutable std::array<std::size_t, kMaxFields> ordered_{};
+    mutable std::shared_ptr<const TRecordOrder> lastOrder_;
 };

@@ -1,33 +1,28 @@
 #include "PointChunks.h"
 
-#include <algorithm>
+#include <stdexcept>
 
 void PointChunks::PushBack(double x, double y, bool hasColor) {
-    const std::size_t offset = size_ & kChunkMask;
-    if (offset == 0) {
-        // Left uninitialised but for the colour bits: every x and y is written before it is read.
-        auto chunk = std::make_unique_for_overwrite<Chunk>();
-        chunk->color.fill(0);
-        chunks_.push_back(std::move(chunk));
+    if (!own_) {
+        if (xs_ != nullptr)
+            throw std::logic_error("points shown from elsewhere cannot be added to");
+        own_ = std::make_unique<OwnPoints>();
+        xs_ = &own_->xs;
+        ys_ = &own_->ys;
+        gaps_ = &own_->gaps;
     }
-    Chunk& chunk = *chunks_.back();
-    chunk.x[offset] = x;
-    chunk.y[offset] = y;
-    if (hasColor)
-        chunk.color[offset >> 6] |= std::uint64_t{1} << (offset & 63);
+    // Room in all three first, so that a failure leaves the list as it was.
+    own_->xs.MakeRoom();
+    own_->ys.MakeRoom();
+    own_->gaps.MakeRoom();
+    own_->xs.PushBack(x);
+    own_->ys.PushBack(y);
+    own_->gaps.PushBack(hasColor ? 0 : 1);
     ++size_;
 }
 
 void PointChunks::Clear() noexcept {
-    chunks_ = std::vector<std::unique_ptr<Chunk>>();
-    size_ = 0;
-    released_ = 0;
-}
-
-void PointChunks::ReleaseBelow(std::size_t index) noexcept {
-    const std::size_t whole = std::min(index >> kChunkBits, chunks_.size());
-    for (; released_ < whole; ++released_)
-        chunks_[released_].reset();
+    *this = PointChunks();
 }
 
 std::size_t PointChunks::LowerBoundX(double x) const noexcept {

@@ -1,19 +1,28 @@
 #pragma once
 
-#include <array>
-#include <cmath>
+#include "GrowingColumn.h"
+#include "TRecordOrder.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
-// A growing list of chart points (X, Y and whether the point has a colour),
-// held in fixed-size chunks: about 16 bytes a point, and growing never moves or
-// copies what is already held, so a list of a million points takes no
-// temporary second copy of itself.
+// A list of chart points (X, Y and whether the point has a colour) in growing
+// columns that never move what they hold. The list either holds its own
+// points, added one by one, or shows points that live in columns held
+// elsewhere (the results table's), without copying them: then the first
+// Size() values of those columns are its points, and whoever made it keeps
+// the columns alive and unchanged in that range for as long as it is used.
 class PointChunks {
 public:
-    PointChunks() = default;
+    using TGapMarks = GrowingColumn<std::uint16_t>;
+
+    PointChunks() = default; // holds its own points; none yet
+    // Shows `count` points: X and Y from the columns, and a point has no
+    // colour where bit `gapBit` of its mark is set.
+    PointChunks(const GrowingColumn<double>& xs, const GrowingColumn<double>& ys,
+                const TGapMarks& gaps, int gapBit, std::size_t count) noexcept
+        : xs_(&xs), ys_(&ys), gaps_(&gaps), gapBit_(gapBit), size_(count) {}
     PointChunks(PointChunks&&) noexcept = default;
     PointChunks& operator=(PointChunks&&) noexcept = default;
     PointChunks(const PointChunks&) = delete;
@@ -21,40 +30,34 @@ public:
 
     std::size_t Size() const noexcept { return size_; }
     bool Empty() const noexcept { return size_ == 0; }
+    // Adds a point to a list that holds its own points (std::logic_error on
+    // one that shows points held elsewhere).
     void PushBack(double x, double y, bool hasColor);
-    // Empties the list and gives its memory back.
+    // Empties the list and gives its memory back; it then holds its own points.
     void Clear() noexcept;
-    // Frees the chunks that lie wholly below `index`: for a reader that has
-    // consumed them and will not look back. Those points must not be read again.
-    void ReleaseBelow(std::size_t index) noexcept;
 
-    double X(std::size_t i) const noexcept { return chunks_[i >> kChunkBits]->x[i & kChunkMask]; }
-    double Y(std::size_t i) const noexcept { return chunks_[i >> kChunkBits]->y[i & kChunkMask]; }
-    bool HasColor(std::size_t i) const noexcept {
-        const std::size_t offset = i & kChunkMask;
-        return ((chunks_[i >> kChunkBits]->color[offset >> 6] >> (offset & 63)) & 1u) != 0;
-    }
+    double X(std::size_t i) const noexcept { return (*xs_)[i]; }
+    double Y(std::size_t i) const noexcept { return (*ys_)[i]; }
+    bool HasColor(std::size_t i) const noexcept { return (((*gaps_)[i] >> gapBit_) & 1u) == 0; }
 
     // The order of X values: NaN (which no reader stores) before every number.
-    static bool XBefore(double a, double b) noexcept {
-        return (std::isnan(a) && !std::isnan(b)) || a < b;
-    }
+    static bool XBefore(double a, double b) noexcept { return TRecordOrder::Before(a, b); }
     // In a list sorted by XBefore: the first index whose X is not before x,
     // and the first index whose X is after x.
     std::size_t LowerBoundX(double x) const noexcept;
     std::size_t UpperBoundX(double x) const noexcept;
 
 private:
-    static constexpr std::size_t kChunkBits = 13;
-    static constexpr std::size_t kChunkSize = std::size_t{1} << kChunkBits;
-    static constexpr std::size_t kChunkMask = kChunkSize - 1;
-    struct Chunk {
-        std::array<double, kChunkSize> x;
-        std::array<double, kChunkSize> y;
-        std::array<std::uint64_t, kChunkSize / 64> color;
+    struct OwnPoints {
+        GrowingColumn<double> xs;
+        GrowingColumn<double> ys;
+        TGapMarks gaps; // bit 0: the point has no colour
     };
 
-    std::vector<std::unique_ptr<Chunk>> chunks_;
+    std::unique_ptr<OwnPoints> own_;
+    const GrowingColumn<double>* xs_ = nullptr;
+    const GrowingColumn<double>* ys_ = nullptr;
+    const TGapMarks* gaps_ = nullptr;
+    int gapBit_ = 0;
     std::size_t size_ = 0;
-    std::size_t released_ = 0; // chunks_[0, released_) are freed already
 };

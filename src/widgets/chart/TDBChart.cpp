@@ -7,6 +7,7 @@
 #include "TGlassCursor.h"
 #include "TLineSeries.h"
 #include "TMemTable.h"
+#include "TRecordStore.h"
 #include "ZoomGesture.h"
 
 #include <QEvent>
@@ -174,7 +175,8 @@ const std::vector<TDBChart::SeriesSlot*>& TDBChart::SeriesToRead(const TMemTable
 
 // The records before recordsRead are unchanged since they were read: the
 // stored records of an open table are only ever added to, and a close empties
-// the series. So the points of the new records are all that is missing.
+// the series. So the points of the new records are all that is missing; the
+// series shows them straight from the table's columns.
 void TDBChart::ReadNewRecords(TMemTable& table, const std::vector<SeriesSlot*>& targets) {
     for (SeriesSlot* slot : targets) {
         if (slot->xField < 0 || slot->yField < 0) {
@@ -184,14 +186,10 @@ void TDBChart::ReadNewRecords(TMemTable& table, const std::vector<SeriesSlot*>& 
         }
     }
     const std::size_t records = table.RecordCount();
+    const std::shared_ptr<const TRecordStore>& stored = table.StoredRecords();
     for (SeriesSlot* slot : targets) {
-        TLineSeries& series = *slot->series;
-        for (; slot->recordsRead < records; ++slot->recordsRead) {
-            const std::size_t record = slot->recordsRead;
-            const bool hasY = !table.StoredIsNull(record, slot->yField);
-            series.AddXY(table.StoredAsFloat(record, slot->xField),
-                         hasY ? table.StoredAsFloat(record, slot->yField) : 0.0, hasY);
-        }
+        slot->series->ShowRecords(stored, slot->xField, slot->yField, records);
+        slot->recordsRead = records;
     }
 }
 
@@ -216,6 +214,8 @@ void TDBChart::ReadAllRecords(TMemTable& table, const std::vector<SeriesSlot*>& 
     giveBack();
 }
 
+// Each record visited becomes a point of every target: the series show the
+// stored records visited so far, which a failure part way leaves them holding.
 void TDBChart::TraverseTable(TMemTable& table, const std::vector<SeriesSlot*>& targets) {
     std::vector<BoundFields> fields;
     for (const SeriesSlot* slot : targets)
@@ -224,15 +224,14 @@ void TDBChart::TraverseTable(TMemTable& table, const std::vector<SeriesSlot*>& t
     for (std::size_t i = 0; i < targets.size(); ++i) {
         targets[i]->xField = fields[i].x->Index();
         targets[i]->yField = fields[i].y->Index();
+        targets[i]->openCount = table.OpenCount();
     }
-    for (SeriesSlot* slot : targets)
-        slot->openCount = table.OpenCount();
     for (table.First(); !table.Eof(); table.Next()) {
-        for (std::size_t i = 0; i < targets.size(); ++i) {
-            const bool hasY = !fields[i].y->IsNull();
-            targets[i]->series->AddXY(fields[i].x->AsFloat(), hasY ? fields[i].y->AsFloat() : 0.0,
-                                      hasY);
-            ++targets[i]->recordsRead;
+        const std::shared_ptr<const TRecordStore>& stored = table.StoredRecords();
+        const auto visited = static_cast<std::size_t>(table.GetBookmark()) + 1;
+        for (SeriesSlot* slot : targets) {
+            slot->series->ShowRecords(stored, slot->xField, slot->yField, visited);
+            slot->recordsRead = visited;
         }
     }
 }

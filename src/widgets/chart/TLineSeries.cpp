@@ -1,12 +1,16 @@
 #include "TLineSeries.h"
 
+#include "TRecordOrder.h"
+#include "TRecordStore.h"
+
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 namespace {
 
-void Widen(std::optional<AxisRange>& range, double value) {
+void WidenRange(std::optional<AxisRange>& range, double value) {
     if (std::isnan(value))
         return;
     if (!range) {
@@ -57,23 +61,53 @@ void CopyPoint(const PointChunks& from, std::size_t i, PointChunks& to) {
 void TLineSeries::Clear() noexcept {
     sorted_.Clear();
     late_.Clear();
+    records_.reset();
+    recordsShown_ = 0;
+    recordsInRanges_ = 0;
+    view_.Clear();
+    order_.reset();
+    orderedY_.Clear();
     xRange_.reset();
     yRange_.reset();
 }
 
 void TLineSeries::AddXY(double x, double y, bool hasColor) {
+    if (records_)
+        throw std::logic_error("a series that shows stored records cannot be added to");
     // Every late point came before the largest X at its arrival, so it has a
     // smaller X than any point appended after it: no tie between the two lists.
     if (sorted_.Empty() || !PointChunks::XBefore(x, sorted_.X(sorted_.Size() - 1)))
         sorted_.PushBack(x, y, hasColor);
     else
         late_.PushBack(x, y, hasColor);
-    Widen(xRange_, x);
-    Widen(yRange_, y);
+    Widen(x, y);
+}
+
+void TLineSeries::Widen(double x, double y) const noexcept {
+    WidenRange(xRange_, x);
+    WidenRange(yRange_, y);
+}
+
+void TLineSeries::ShowOtherRecords(const std::shared_ptr<const TRecordStore>& records, int xField,
+                                   int yField, std::size_t count) {
+    Clear();
+    records_ = records;
+    xField_ = xField;
+    yField_ = yField;
+    recordsShown_ = count;
+}
+
+void TLineSeries::WidenToRecordsShown() const noexcept {
+    if (!records_)
+        return;
+    const GrowingColumn<double>& xs = records_->Values(xField_);
+    const GrowingColumn<double>& ys = records_->Values(yField_);
+    for (; recordsInRanges_ < recordsShown_; ++recordsInRanges_)
+        Widen(xs[recordsInRanges_], ys[recordsInRanges_]);
 }
 
 std::size_t TLineSeries::Count() const {
-    return sorted_.Size() + late_.Size();
+    return records_ ? recordsShown_ : sorted_.Size() + late_.Size();
 }
 
 double TLineSeries::XValue(std::size_t index) const {
@@ -89,8 +123,30 @@ bool TLineSeries::HasColor(std::size_t index) const {
 }
 
 const PointChunks& TLineSeries::Points() const {
+    if (records_) {
+        ViewRecords();
+        return view_;
+    }
     MergeLatePoints();
     return sorted_;
+}
+
+void TLineSeries::ViewRecords() const {
+    const TRecordStore& records = *records_;
+    if (records.InOrder(xField_, recordsShown_)) {
+        view_ = PointChunks(records.Values(xField_), records.Values(yField_), records.Nulls(),
+                            yField_, recordsShown_);
+        return;
+    }
+    if (!order_ || order_->Count() != recordsShown_) {
+        order_.reset();
+        orderedY_.Clear();
+        std::shared_ptr<const TRecordOrder> order = records.Order(xField_, recordsShown_);
+        const GrowingColumn<double>& ys = records.Values(yField_);
+        orderedY_.AppendEach(recordsShown_, [&](std::size_t i) { return ys[order->Record(i)]; });
+        order_ = std::move(order);
+    }
+    view_ = PointChunks(order_->Values(), orderedY_, order_->Nulls(), yField_, recordsShown_);
 }
 
 void TLineSeries::MergeLatePoints() const {
@@ -103,7 +159,6 @@ void TLineSeries::MergeLatePoints() const {
         const double x = late_.X(arrival);
         for (; next < sorted_.Size() && !PointChunks::XBefore(x, sorted_.X(next)); ++next)
             CopyPoint(sorted_, next, merged);
-        sorted_.ReleaseBelow(next);
         CopyPoint(late_, arrival, merged);
     };
     if (StrictlyFalling(late_)) {

@@ -2,6 +2,7 @@
 #include "EListError.h"
 #include "EOutOfMemory.h"
 #include "FailingAllocator.h"
+#include "GrowingColumn.h"
 #include "RecordingObserver.h"
 #include "ResultsTable.h"
 
@@ -85,6 +86,8 @@ private slots:
     void observerIgnoresNotificationsWhileItsCopyIsClosed();
     void attachingTakesTheTableStateAndDetachingCloses();
     void unassignedHandlersAreSkipped();
+    void handlersSetWhileAttachedAreCalled();
+    void closeGivesBackEveryBlock();
     void observersMayAttachAndDetachWhileNotified();
     void observerDestroyedBeforeTheTable();
     void destroyingTheTableClosesItAndDetaches_data();
@@ -267,6 +270,45 @@ void TestMemTable::unassignedHandlersAreSkipped() {
 
     QVERIFY_THROWS_NO_EXCEPTION(Run(t, "open append write post append write close open"));
     QCOMPARE(observer.State(), TDataSetState::dsBrowse);
+}
+
+// A notification no observer has a handler for is not sent; a handler set or
+// cleared after attaching counts from then on, as does a second observer.
+void TestMemTable::handlersSetWhileAttachedAreCalled() {
+    ResultsTable t;
+    QStringList calls;
+    TDataSource first;
+    TDataSource second;
+    first.SetDataSet(&t.mtData);
+    Run(t, "open append write");
+    first.OnDataChange = [&](TDataSource&, TFloatField* field) {
+        calls << (field ? "first " + QString::fromStdString(field->FieldName()) : "first");
+    };
+    first.OnUpdateData = [&](TDataSource&) { calls << "first update"; };
+    Run(t, "write post");
+    first.OnDataChange = nullptr;
+    second.SetDataSet(&t.mtData);
+    second.OnDataChange = [&](TDataSource&, TFloatField*) { calls << "second"; };
+    Run(t, "append write");
+    second.SetDataSet(nullptr);
+    Run(t, "write post");
+
+    QCOMPARE(calls, (QStringList{"first height", "first update", "first", "second", "second",
+                                 "first update"}));
+}
+
+// The records of a closed table are gone at once: a large table is freed in
+// a few dozen blocks, none of them left behind.
+void TestMemTable::closeGivesBackEveryBlock() {
+    ResultsTable t;
+    const std::size_t before = ColumnBlocks::InUse();
+    t.mtData.Open();
+    for (int i = 0; i < 300000; ++i)
+        AppendPosted(t, i);
+    const std::size_t held = ColumnBlocks::InUse() - before;
+    QVERIFY2(held > 0 && held <= 10 * 11, qPrintable(QString::number(held)));
+    t.mtData.Close();
+    QCOMPARE(ColumnBlocks::InUse(), before);
 }
 
 void TestMemTable::observersMayAttachAndDetachWhileNotified() {

@@ -1,11 +1,13 @@
 #include "TLineSeries.h"
 
 #include "SeriesPoints.h"
+#include "TRecordStore.h"
 
 #include <QtTest>
 
 #include <algorithm>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -15,6 +17,29 @@ std::vector<Point> StableSortedByX(std::vector<Point> points) {
                      [](const Point& a, const Point& b) { return a.x < b.x; });
     return points;
 }
+
+// The X of the i-th of `count` points of the given shape; "random" draws
+// from a few values, so that many are equal.
+class ShapedX {
+public:
+    ShapedX(QString shape, int count, int lowest, unsigned seed)
+        : shape_(std::move(shape)), count_(count), few_(lowest, lowest + 40), random_(seed) {}
+
+    double operator()(int i) {
+        const double drawn = few_(random_);
+        if (shape_ == "falling")
+            return count_ - i;
+        if (shape_ == "rising")
+            return i == 0 ? 1e9 : i;
+        return drawn;
+    }
+
+private:
+    QString shape_;
+    int count_;
+    std::uniform_int_distribution<int> few_;
+    std::mt19937 random_;
+};
 
 } // namespace
 
@@ -27,6 +52,9 @@ private slots:
     void lateArrivalsMatchAStableSort();
     void rangesCountPointsWithoutColour();
     void clearEmptiesEverything();
+    void storedRecordsShowAsAddedPoints_data();
+    void storedRecordsShowAsAddedPoints();
+    void shownRecordsOutliveTheTablesHold();
 };
 
 void TestLineSeries::pointsGoInAscendingXKeepingTheOrderOfEqualX() {
@@ -57,17 +85,11 @@ void TestLineSeries::lateArrivalsMatchAStableSort() {
     QFETCH(int, count);
     QFETCH(int, checkEvery);
     QFETCH(QString, shape);
-    std::mt19937 random(12345);
-    std::uniform_int_distribution<int> few(0, 40); // many equal X
+    ShapedX shapedX(shape, count, 0, 12345);
     TLineSeries series;
     std::vector<Point> added;
     for (int i = 0; i < count; ++i) {
-        double x = few(random);
-        if (shape == "falling")
-            x = count - i;
-        else if (shape == "rising")
-            x = i == 0 ? 1e9 : i;
-        const Point point{x, static_cast<double>(i), i % 7 != 0};
+        const Point point{shapedX(i), static_cast<double>(i), i % 7 != 0};
         series.AddXY(point.x, point.y, point.hasColor);
         added.push_back(point);
         if ((i + 1) % checkEvery == 0 || i + 1 == count)
@@ -96,6 +118,61 @@ void TestLineSeries::clearEmptiesEverything() {
     QVERIFY(!series.XRange());
     series.AddXY(3.0, 4.0, true);
     QVERIFY(PointsOf(series) == (std::vector<Point>{{3, 4, true}}));
+}
+
+void TestLineSeries::storedRecordsShowAsAddedPoints_data() {
+    lateArrivalsMatchAStableSort_data();
+}
+
+// Shown from stored records, growing as records are added, a series holds
+// the points, ranges included, that adding each record as a point gives.
+void TestLineSeries::storedRecordsShowAsAddedPoints() {
+    QFETCH(int, count);
+    QFETCH(int, checkEvery);
+    QFETCH(QString, shape);
+    constexpr int kX = 2;
+    constexpr int kY = 5;
+    ShapedX shapedX(shape, count, -20, 54321);
+    auto records = std::make_shared<TRecordStore>(9);
+    TLineSeries shown;
+    TLineSeries added;
+    for (int i = 0; i < count; ++i) {
+        const double x = shapedX(i);
+        TRecordStore::TRecord record;
+        record.Set(kX, x);
+        if (i % 7 != 0)
+            record.Set(kY, i * 0.5);
+        records->Add(record);
+        added.AddXY(x, record.AsFloat(kY), !record.IsNull(kY));
+        if ((i + 1) % checkEvery == 0 || i + 1 == count) {
+            shown.ShowRecords(records, kX, kY, records->Count());
+            QVERIFY2(PointsOf(shown) == PointsOf(added),
+                     qPrintable(QString("after %1 records").arg(i + 1)));
+            QCOMPARE(shown.XRange(), added.XRange());
+            QCOMPARE(shown.YRange(), added.YRange());
+        }
+    }
+}
+
+// The series shares the records: they stay with it after whoever filled them
+// lets go, until the series is emptied.
+void TestLineSeries::shownRecordsOutliveTheTablesHold() {
+    auto records = std::make_shared<TRecordStore>(9);
+    for (const double x : {3.0, 1.0, 2.0}) {
+        TRecordStore::TRecord record;
+        record.Set(0, x);
+        record.Set(1, x * 10);
+        records->Add(record);
+    }
+    TLineSeries series;
+    series.ShowRecords(records, 0, 1, 3);
+    const std::weak_ptr<TRecordStore> watch = records;
+    records.reset();
+    QVERIFY(PointsOf(series) == (std::vector<Point>{{1, 10, true}, {2, 20, true}, {3, 30, true}}));
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, series.AddXY(4.0, 40.0, true));
+    series.Clear();
+    QVERIFY(watch.expired());
+    QCOMPARE(series.Count(), std::size_t{0});
 }
 
 QTEST_APPLESS_MAIN(TestLineSeries)
