@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFont>
+#include <QLayout>
 
 #include <memory>
 #include <string_view>
@@ -52,6 +53,8 @@ TForm1::TForm1() {
     setFont(WindowFont());
     MainMenu1->setFont(QApplication::font(MainMenu1)); // the system's menu font, not the window's
     setBackgroundRole(QPalette::Button);
+    // The window has no minimum size: Qt would make the menu bar's and the tabs' the window's own.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
     // Each menu entry shows its command's action.
     new TActionLink(*Open1, *actOpenFile);
     new TActionLink(*Exit1, *actExit);

@@ -5,6 +5,7 @@
 #include "ErrorBoxTexts.h"
 #include "TCurrentException.h"
 #include "TDialogHost.h"
+#include "WindowIconName.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -74,6 +75,9 @@ int TApplication::Run() {
     if (!mainForm_) {
         return 1; // the run-time error box has told why there is no window
     }
+    // The main window stands for the whole program, so it bears the application title where
+    // the window system lists the program; its caption stays the window's own.
+    SetWindowIconName(*mainForm_, title_);
     mainForm_->show();
     return exec();
 }
