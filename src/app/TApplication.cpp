@@ -5,6 +5,7 @@
 #include "ErrorBoxTexts.h"
 #include "TCurrentException.h"
 #include "TDialogHost.h"
+#include "TWindowSystemStart.h"
 #include "WindowIconName.h"
 
 #include <QFile>
@@ -40,12 +41,15 @@ void TApplication::DisableScreenScaling() {
     setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
 }
 
-int& TApplication::ProgramNameOnly(int& argc) noexcept {
-    argc = std::min(argc, 1);
+int& TApplication::BeforeQtStarts(int& argc, char** argv) {
+    TWindowSystemStart::Watch(argv[0]);
+    argc = std::min(argc, 1); // the program's name only
     return argc;
 }
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(ProgramNameOnly(argc), argv) {
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(BeforeQtStarts(argc, argv), argv) {
+    TWindowSystemStart::Started();
     title_ = ApplicationTitleFromPath(applicationFilePath());
     // The window system labels the program's task-bar entry with its
     // application name. The display name stays unset, as Qt would add it to

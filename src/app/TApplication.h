@@ -45,7 +45,9 @@ public:
     void HandleException() noexcept;
 
 private:
-    static int& ProgramNameOnly(int& argc) noexcept;
+    // Runs before Qt's own application object is made: Qt is shown only the
+    // program's name, and its connection to the window system is watched.
+    static int& BeforeQtStarts(int& argc, char** argv);
     void ShowRunTimeError() noexcept;
 
     QString title_;
