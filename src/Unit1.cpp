@@ -6,6 +6,7 @@
 #include "TActionLink.h"
 #include "TDialogHost.h"
 #include "TLineSeries.h"
+#include "TMemoryReserve.h"
 #include "TOuterSizeFit.h"
 #include "TextToFloat.h"
 
@@ -102,6 +103,7 @@ void TForm1::actOpenFileExecute() {
         mtData.Close();
     }
     mtData.Open();
+    TMemoryReserve::Replenish(); // the last file's records are given back
     try {
         while (!SweepFile.Eof()) {
             SweepFile.ReadLn(SweepLine);
