@@ -48,10 +48,6 @@ void TMemoryReserve::Replenish() noexcept {
     }
 }
 
-bool TMemoryReserve::Held() noexcept {
-    return block_ != nullptr;
-}
-
 void TMemoryReserve::HandBackBlock() noexcept {
     if (void* block = block_.exchange(nullptr)) {
         ::munmap(block, size_);

@@ -22,7 +22,6 @@ public:
     // Call where the program has just given back much memory. Does nothing
     // when there is no reserve.
     static void Replenish() noexcept;
-    static bool Held() noexcept;
 
 private:
     static void HandBack();
