@@ -10,14 +10,11 @@ cannot be installed.
 """
 
 import argparse
-import os
 import re
-import shutil
 import sys
-import traceback
 
 from viewer import APPLICATION_TITLE, Viewer
-from xsession import SKIP_RETURN_CODE, StepFailure, XSession, end_cleanly_on_signals, install_missing_tools, wait_until
+from xsession import StepFailure, run_in_session, wait_until
 
 # Narrower and lower than the menu bar and the tab row need.
 SMALL_CLIENT_SIZE = (60, 20)
@@ -58,23 +55,14 @@ def parse_arguments():
 
 def main():
     args = parse_arguments()
-    end_cleanly_on_signals()
-    if not install_missing_tools():
-        return SKIP_RETURN_CODE
-    work = os.path.join(os.path.abspath(args.output), "window-rules-work")
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
-    try:
-        with XSession(work) as session:
-            viewer = Viewer(session, args.executable, "orlivex.log")
-            check_icon_names(session, viewer.window)
-            check_no_minimum_size(session, viewer.window)
-    except StepFailure as failure:
-        traceback.print_exc()
-        print(f"FAILED: {failure}\n(logs in {work})", flush=True)
-        return 1
-    print("the icon names and the size hints hold")
-    return 0
+
+    def check(session, _work):
+        viewer = Viewer(session, args.executable, "orlivex.log")
+        check_icon_names(session, viewer.window)
+        check_no_minimum_size(session, viewer.window)
+        print("the icon names and the size hints hold")
+
+    return run_in_session(args.output, "window-rules-work", check)
 
 
 if __name__ == "__main__":
