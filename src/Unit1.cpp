@@ -108,7 +108,12 @@ void TForm1::actOpenFileExecute() {
         mtData.Close();
     }
     mtData.Open();
-    TMemoryReserve::Replenish(); // the last file's records are given back
+    // The last file's records are given back now, unless they are kept for the
+    // new table; the reserve comes first when there is no room for both.
+    if (!TMemoryReserve::Replenish()) {
+        ColumnBlocks::ReleaseKept();
+        TMemoryReserve::Replenish();
+    }
     try {
         while (!SweepFile.Eof()) {
             SweepFile.ReadLn(SweepLine);

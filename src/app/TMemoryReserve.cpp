@@ -37,15 +37,18 @@ TMemoryReserve::~TMemoryReserve() {
     size_ = 0;
 }
 
-void TMemoryReserve::Replenish() noexcept {
+bool TMemoryReserve::Replenish() noexcept {
     if (size_ == 0 || block_ != nullptr) {
-        return;
+        return true;
     }
     void* block = MapBlock(size_);
-    if (void* expected = nullptr;
-        block != nullptr && !block_.compare_exchange_strong(expected, block)) {
+    if (block == nullptr) {
+        return false;
+    }
+    if (void* expected = nullptr; !block_.compare_exchange_strong(expected, block)) {
         ::munmap(block, size_); // another thread took it again meanwhile
     }
+    return true;
 }
 
 void TMemoryReserve::HandBackBlock() noexcept {

@@ -19,9 +19,9 @@ public:
     TMemoryReserve& operator=(const TMemoryReserve&) = delete;
 
     // Takes the reserve again if it was handed back and there is room for it.
-    // Call where the program has just given back much memory. Does nothing
-    // when there is no reserve.
-    static void Replenish() noexcept;
+    // Call where the program has just given back much memory. False when the
+    // reserve stays handed back; true when it is held, or when there is none.
+    static bool Replenish() noexcept;
 
 private:
     static void HandBack();
