@@ -232,9 +232,7 @@ void TMemTable::RemoveDataSource(TDataSource& source) noexcept {
     }
 }
 
-void TMemTable::Notify(TDataEvent event, TFloatField* field) {
-    if (disableCount_ > 0 || listeners_[static_cast<std::size_t>(event)] == 0)
-        return;
+void TMemTable::Dispatch(TDataEvent event, TFloatField* field) {
     ++dispatchDepth_;
     try {
         NotifyEach(event, field);

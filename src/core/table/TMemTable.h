@@ -89,7 +89,13 @@ private:
     void ListenersChanged(unsigned before, unsigned now) noexcept;
     void CountListeners(unsigned events, int change) noexcept;
 
-    void Notify(TDataEvent event, TFloatField* field = nullptr);
+    // Inline: a load sends about sixteen notifications per record, and most
+    // have nobody listening.
+    void Notify(TDataEvent event, TFloatField* field = nullptr) {
+        if (disableCount_ == 0 && listeners_[static_cast<std::size_t>(event)] != 0)
+            Dispatch(event, field);
+    }
+    void Dispatch(TDataEvent event, TFloatField* field);
     void NotifyEach(TDataEvent event, TFloatField* field);
     void EndDispatch() noexcept;
     void SetState(TDataSetState state);

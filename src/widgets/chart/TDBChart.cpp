@@ -114,10 +114,7 @@ void TDBChart::DataSourceStateChange(TDBChartDataSource& source) {
     switch (source.State()) {
     case TDataSetState::dsInactive:
         source.WasActive = false;
-        for (SeriesSlot& slot : series_)
-            if (slot.series->DataSource == &table)
-                EmptySlot(slot);
-        RequestRepaint();
+        EmptySeriesOf(table);
         break;
     case TDataSetState::dsBrowse:
         if (!source.WasActive) {
@@ -128,6 +125,15 @@ void TDBChart::DataSourceStateChange(TDBChartDataSource& source) {
     case TDataSetState::dsInsert:
         break;
     }
+}
+
+// Out of line: a load tells the observer of two changes of state per record,
+// and neither is a close.
+void TDBChart::EmptySeriesOf(const TMemTable& table) {
+    for (SeriesSlot& slot : series_)
+        if (slot.series->DataSource == &table)
+            EmptySlot(slot);
+    RequestRepaint();
 }
 
 void TDBChart::DataSourceUpdateData(TDBChartDataSource& source) {

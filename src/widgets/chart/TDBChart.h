@@ -100,6 +100,7 @@ private:
     TDBChartDataSource& DataSourceFor(TMemTable& table);
     void DataSourceStateChange(TDBChartDataSource& source);
     void DataSourceUpdateData(TDBChartDataSource& source);
+    void EmptySeriesOf(const TMemTable& table);
     void RefreshDataSet(TMemTable& table, const TLineSeries* only);
     const std::vector<SeriesSlot*>& SeriesToRead(const TMemTable& table, const TLineSeries* only);
     void ReadNewRecords(TMemTable& table, const std::vector<SeriesSlot*>& targets);
