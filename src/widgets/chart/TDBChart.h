@@ -102,6 +102,7 @@ private:
     void DataSourceUpdateData(TDBChartDataSource& source);
     void EmptySeriesOf(const TMemTable& table);
     void RefreshDataSet(TMemTable& table, const TLineSeries* only);
+    bool ShowNewRecords(const TMemTable& table);
     const std::vector<SeriesSlot*>& SeriesToRead(const TMemTable& table, const TLineSeries* only);
     void ReadNewRecords(TMemTable& table, const std::vector<SeriesSlot*>& targets);
     void ReadAllRecords(TMemTable& table, const std::vector<SeriesSlot*>& targets);
