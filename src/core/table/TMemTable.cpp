@@ -96,14 +96,8 @@ void TMemTable::Cancel() {
     Notify(TDataEvent::deDataSetChange);
 }
 
-int TMemTable::FieldCount() const noexcept {
-    return static_cast<int>(fields_.size());
-}
-
-TFloatField& TMemTable::Fields(int index) {
-    if (index < 0 || index >= FieldCount())
-        ListIndexError(index);
-    return *fields_[static_cast<std::size_t>(index)];
+void TMemTable::FieldIndexError(int index) {
+    ListIndexError(index);
 }
 
 TFloatField& TMemTable::FieldByName(std::string_view name) {
@@ -192,14 +186,6 @@ double TMemTable::CurrentAsFloat(int field) const noexcept {
     if (state_ == TDataSetState::dsInsert)
         return insertBuffer_.AsFloat(field);
     return recNo_ < 0 ? 0.0 : records_->AsFloat(static_cast<std::size_t>(recNo_), field);
-}
-
-void TMemTable::WriteCurrent(TFloatField& field, double value) {
-    if (state_ != TDataSetState::dsInsert)
-        DatabaseError("Dataset is not in edit mode.");
-    insertBuffer_.Set(field.Index(), value);
-    modified_ = true;
-    Notify(TDataEvent::deFieldChange, &field);
 }
 
 void TMemTable::AddDataSource(TDataSource& source) {
