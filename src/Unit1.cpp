@@ -4,6 +4,7 @@
 #include "DecimalSeparator.h"
 #include "EConvertError.h"
 #include "GrowingColumn.h"
+#include "PlainDecimal.h"
 #include "TActionLink.h"
 #include "TDialogHost.h"
 #include "TLineSeries.h"
@@ -34,14 +35,34 @@ QFont WindowFont() {
     return font;
 }
 
-// The empty-space test: `text` holds nothing but control characters and blanks.
-bool OnlyEmptySpace(std::string_view text) {
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) > 0x20) {
-            return false;
+// Where the empty space at the end of `text` begins: beyond it are only
+// control characters and blanks.
+std::size_t EndOfContent(std::string_view text) {
+    std::size_t end = text.size();
+    while (end > 0 && static_cast<unsigned char>(text[end - 1]) <= 0x20) {
+        --end;
+    }
+    return end;
+}
+
+// The number that starts at `start` and ends at the next blank or at `end`,
+// read by TextToFloat with each '.' in it first made the locale's separator.
+// Returns where it ends; a text that is no number raises.
+char* ReadNumber(char* start, const char* end, char separator, double& value) {
+    char* next = start;
+    for (; next != end && *next != ' '; ++next) {
+        if (*next == '.') {
+            *next = separator;
         }
     }
-    return true;
+    const std::string_view number(start, static_cast<std::size_t>(next - start));
+    if (!TextToFloat(number, value)) {
+        // Nobody sees this text, but a number can be as long as the file:
+        // quoting all of it would take that much memory again.
+        throw EConvertError("'" + std::string(number.substr(0, 64)) +
+                            "' is not a valid floating point value");
+    }
+    return next;
 }
 
 } // namespace
@@ -141,34 +162,30 @@ void TForm1::FormCreate() {
 
 // Stores the blank-separated numbers of `line` into the fields of the record
 // being appended, the n-th number into the field at position n - 1. '.' is a
-// decimal point whatever the locale: it is overwritten in the line by the
-// locale's separator. A tenth number or a text that is no number raises.
+// decimal point whatever the locale. A tenth number or a text that is no
+// number raises.
 void TForm1::ParseLine(std::string& line) {
-    const std::string_view text(line);
     const char separator = DecimalSeparator();
-    // Through a plain pointer: a write through the string would make every
+    // Through plain pointers: a write through the string would make every
     // step reload its data and size.
     char* const chars = line.data();
+    const char* const end = chars + line.size();
+    const char* const content = chars + EndOfContent(line);
     int position = 0;
-    std::size_t next = 0;
-    while (!OnlyEmptySpace(text.substr(next))) {
-        while (chars[next] == ' ') {
+    char* next = chars;
+    while (next < content) {
+        while (*next == ' ') {
             ++next;
         }
-        const std::size_t start = next;
-        for (; next < text.size() && chars[next] != ' '; ++next) {
-            if (chars[next] == '.') {
-                chars[next] = separator;
-            }
-        }
         TFloatField& field = mtData.Fields(position);
-        const std::string_view number = text.substr(start, next - start);
         double value = 0.0;
-        if (!TextToFloat(number, value)) {
-            // Nobody sees this text, but a number can be as long as the file:
-            // quoting all of it would take that much memory again.
-            throw EConvertError("'" + std::string(number.substr(0, 64)) +
-                                "' is not a valid floating point value");
+        // The numbers a sweep file is made of are read as they are found;
+        // any other text goes the long way.
+        const char* const stop = ReadPlainDecimal(next, end, separator, '.', value);
+        if (stop != nullptr && (stop == end || *stop == ' ')) {
+            next = chars + (stop - chars);
+        } else {
+            next = ReadNumber(next, end, separator, value);
         }
         field.SetAsFloat(value);
         ++position;

@@ -1,6 +1,7 @@
 #include "TextToFloat.h"
 
 #include "DecimalSeparator.h"
+#include "PlainDecimal.h"
 
 #include <algorithm>
 #include <charconv>
@@ -20,13 +21,6 @@ constexpr std::size_t kKeptDigits = 780;
 // double, and below the other bound it rounds to zero.
 constexpr std::int64_t kOverflowExponent = 310;
 constexpr std::int64_t kUnderflowExponent = -323;
-// An integer of at most 15 digits, and a power of ten up to 10^22, are both
-// doubles exactly.
-constexpr std::size_t kExactDigits = 15;
-constexpr std::int64_t kExactPowers = 22;
-constexpr double kPowersOfTen[kExactPowers + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 // An exponent may not go on with digits once its value has reached this, which
 // bounds it below 5000 in magnitude: far beyond every double either way.
 constexpr std::int64_t kExponentDigitsStop = 500;
@@ -199,52 +193,15 @@ bool Convert(const NumberText& number, double& value) noexcept {
     return RoundToDouble(number.negative, significand, value);
 }
 
-// The common case, which a sweep file is made of: a sign, digits and a
-// fraction, at most 15 significant digits and at most 22 after the separator,
-// no exponent. The digits and the power of ten are then both exact doubles,
-// so the one division, rounded once to nearest, is the correctly rounded
-// value. False, with `value` unchanged, for any other text, valid or not.
-bool ReadPlainDecimal(std::string_view text, char separator, double& value) noexcept {
-    if (IsDigit(separator)) {
-        return false;
-    }
-    std::size_t pos = 0;
-    const bool negative = ScanSign(text, pos);
-    std::uint64_t digits = 0;
-    std::size_t significant = 0;
-    std::int64_t fraction = -1; // digits after the separator; -1 before it
-    bool anyDigit = false;
-    for (; pos < text.size(); ++pos) {
-        const char c = text[pos];
-        if (c == separator && fraction < 0) {
-            fraction = 0;
-            continue;
-        }
-        if (!IsDigit(c)) {
-            return false;
-        }
-        anyDigit = true;
-        significant += digits != 0 || c != '0' ? 1 : 0;
-        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-        fraction += fraction >= 0 ? 1 : 0;
-        if (significant > kExactDigits || fraction > kExactPowers) {
-            return false;
-        }
-    }
-    if (!anyDigit) {
-        return false;
-    }
-    const double magnitude =
-        static_cast<double>(digits) / kPowersOfTen[std::max<std::int64_t>(fraction, 0)];
-    value = negative ? -magnitude : magnitude;
-    return true;
-}
-
 } // namespace
 
 bool TextToFloat(std::string_view text, double& value) {
     const char separator = DecimalSeparator();
-    if (ReadPlainDecimal(text, separator, value)) {
+    double plain = 0.0;
+    const char* const end = text.data() + text.size();
+    const char* const stop = ReadPlainDecimal(text.data(), end, separator, separator, plain);
+    if (stop != nullptr && stop == end) {
+        value = plain;
         return true;
     }
     NumberText number;

@@ -65,6 +65,11 @@ public:
     }
     void PushBack(T value) {
         MakeRoom();
+        PushBackInRoom(value);
+    }
+    // Appends with no check of its own, once MakeRoom has made room: for a
+    // caller that makes room in several columns before it writes to any.
+    void PushBackInRoom(T value) noexcept {
         *Locate(size_) = value;
         ++size_;
     }

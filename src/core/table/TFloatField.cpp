@@ -14,7 +14,3 @@ double TFloatField::AsFloat() const {
 bool TFloatField::IsNull() const {
     return table_.CurrentIsNull(index_);
 }
-
-void TFloatField::SetAsFloat(double value) {
-    table_.WriteCurrent(*this, value);
-}

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
+#include "TMemTable.h"
 
-class TMemTable;
+#include <string>
 
 // One field object of the table: a name and a position. Values live in the
 // table's records; the field reads and writes those of the current record.
@@ -20,7 +20,7 @@ public:
     double AsFloat() const;
     bool IsNull() const;
     // Stores the value bit for bit into the current record; requires insert state.
-    void SetAsFloat(double value);
+    void SetAsFloat(double value) { table_.WriteCurrent(*this, index_, value); }
 
 private:
     TMemTable& table_;

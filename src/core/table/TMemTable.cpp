@@ -96,14 +96,8 @@ void TMemTable::Cancel() {
     Notify(TDataEvent::deDataSetChange);
 }
 
-int TMemTable::FieldCount() const noexcept {
-    return static_cast<int>(fields_.size());
-}
-
-TFloatField& TMemTable::Fields(int index) {
-    if (index < 0 || index >= FieldCount())
-        ListIndexError(index);
-    return *fields_[static_cast<std::size_t>(index)];
+void TMemTable::FieldIndexError(int index) {
+    ListIndexError(index);
 }
 
 TFloatField& TMemTable::FieldByName(std::string_view name) {
@@ -194,14 +188,6 @@ double TMemTable::CurrentAsFloat(int field) const noexcept {
     return recNo_ < 0 ? 0.0 : records_->AsFloat(static_cast<std::size_t>(recNo_), field);
 }
 
-void TMemTable::WriteCurrent(TFloatField& field, double value) {
-    if (state_ != TDataSetState::dsInsert)
-        DatabaseError("Dataset is not in edit mode.");
-    insertBuffer_.Set(field.Index(), value);
-    modified_ = true;
-    Notify(TDataEvent::deFieldChange, &field);
-}
-
 void TMemTable::AddDataSource(TDataSource& source) {
     dataSources_.push_back(&source);
     CountListeners(source.Listened(), +1);
@@ -232,9 +218,7 @@ void TMemTable::RemoveDataSource(TDataSource& source) noexcept {
     }
 }
 
-void TMemTable::Notify(TDataEvent event, TFloatField* field) {
-    if (disableCount_ > 0 || listeners_[static_cast<std::size_t>(event)] == 0)
-        return;
+void TMemTable::Dispatch(TDataEvent event, TFloatField* field) {
     ++dispatchDepth_;
     try {
         NotifyEach(event, field);

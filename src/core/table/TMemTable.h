@@ -38,8 +38,14 @@ public:
     void Cancel();
 
     // --- fields ---
-    int FieldCount() const noexcept;
-    TFloatField& Fields(int index);                  // EListError "List index out of bounds (%d)"
+    int FieldCount() const noexcept { return static_cast<int>(fields_.size()); }
+    // EListError "List index out of bounds (%d)". Inline, as is writing a
+    // value: the line parser does both for every number it reads.
+    TFloatField& Fields(int index) {
+        if (index < 0 || index >= FieldCount())
+            FieldIndexError(index);
+        return *fields_[static_cast<std::size_t>(index)];
+    }
     TFloatField& FieldByName(std::string_view name); // case-insensitive; EDatabaseError
     // Fields are added by constructing TFloatField objects on a closed table, at
     // most TRecordStore::kMaxFields of them.
@@ -81,7 +87,13 @@ private:
     int AddField(TFloatField& field);
     bool CurrentIsNull(int field) const noexcept;
     double CurrentAsFloat(int field) const noexcept;
-    void WriteCurrent(TFloatField& field, double value);
+    void WriteCurrent(TFloatField& field, int index, double value) {
+        if (state_ != TDataSetState::dsInsert)
+            DatabaseError("Dataset is not in edit mode.");
+        insertBuffer_.Set(index, value);
+        modified_ = true;
+        Notify(TDataEvent::deFieldChange, &field);
+    }
     // --- used by the observers ---
     void AddDataSource(TDataSource& source);
     void RemoveDataSource(TDataSource& source) noexcept;
@@ -89,7 +101,13 @@ private:
     void ListenersChanged(unsigned before, unsigned now) noexcept;
     void CountListeners(unsigned events, int change) noexcept;
 
-    void Notify(TDataEvent event, TFloatField* field = nullptr);
+    // Inline: a load sends about sixteen notifications per record, and most
+    // have nobody listening.
+    void Notify(TDataEvent event, TFloatField* field = nullptr) {
+        if (disableCount_ == 0 && listeners_[static_cast<std::size_t>(event)] != 0)
+            Dispatch(event, field);
+    }
+    void Dispatch(TDataEvent event, TFloatField* field);
     void NotifyEach(TDataEvent event, TFloatField* field);
     void EndDispatch() noexcept;
     void SetState(TDataSetState state);
@@ -100,6 +118,7 @@ private:
     void CheckStored(std::size_t record, int field) const;
     std::size_t StoredCount() const noexcept;
     [[noreturn]] void DatabaseError(const std::string& text) const;
+    [[noreturn]] static void FieldIndexError(int index);
 
     std::string name_;
     TDataSetState state_ = TDataSetState::dsInactive;

@@ -12,8 +12,8 @@ void TRecordStore::Add(const TRecord& record) {
         column.MakeRoom();
     nulls_.MakeRoom();
     for (std::size_t field = 0; field < values_.size(); ++field)
-        values_[field].PushBack(record.AsFloat(static_cast<int>(field)));
-    nulls_.PushBack(record.nulls);
+        values_[field].PushBackInRoom(record.AsFloat(static_cast<int>(field)));
+    nulls_.PushBackInRoom(record.nulls);
 }
 
 bool TRecordStore::InOrder(int field, std::size_t count) const {

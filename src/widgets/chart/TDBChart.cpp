@@ -114,10 +114,7 @@ void TDBChart::DataSourceStateChange(TDBChartDataSource& source) {
     switch (source.State()) {
     case TDataSetState::dsInactive:
         source.WasActive = false;
-        for (SeriesSlot& slot : series_)
-            if (slot.series->DataSource == &table)
-                EmptySlot(slot);
-        RequestRepaint();
+        EmptySeriesOf(table);
         break;
     case TDataSetState::dsBrowse:
         if (!source.WasActive) {
@@ -128,6 +125,15 @@ void TDBChart::DataSourceStateChange(TDBChartDataSource& source) {
     case TDataSetState::dsInsert:
         break;
     }
+}
+
+// Out of line: a load tells the observer of two changes of state per record,
+// and neither is a close.
+void TDBChart::EmptySeriesOf(const TMemTable& table) {
+    for (SeriesSlot& slot : series_)
+        if (slot.series->DataSource == &table)
+            EmptySlot(slot);
+    RequestRepaint();
 }
 
 void TDBChart::DataSourceUpdateData(TDBChartDataSource& source) {
@@ -142,6 +148,10 @@ void TDBChart::RefreshDataSet(TMemTable& table, const TLineSeries* only) {
         return;
     refreshing_ = true;
     const auto done = qScopeGuard([this] { refreshing_ = false; });
+    if (only == nullptr && ShowNewRecords(table)) {
+        RequestRepaint();
+        return;
+    }
     const std::vector<SeriesSlot*>& targets = SeriesToRead(table, only);
     if (targets.empty())
         return;
@@ -157,8 +167,33 @@ void TDBChart::RefreshDataSet(TMemTable& table, const TLineSeries* only) {
     RequestRepaint();
 }
 
-// Kept in a member that is reused: a load re-reads after every record, and
-// the refreshing flag keeps the list from being needed twice at a time.
+// The re-read after a post of a load, in one pass over the series and with
+// no list of them made: each series to read shows the records that came after
+// those it holds. False as soon as a series needs more than that (its fields
+// not yet found, or records gone), and false when there is no series to read:
+// the full re-read then does what is left, and the records shown here are
+// either shown again, which changes nothing, or emptied first.
+bool TDBChart::ShowNewRecords(const TMemTable& table) {
+    const std::size_t records = table.RecordCount();
+    const std::shared_ptr<const TRecordStore>& stored = table.StoredRecords();
+    bool any = false;
+    for (SeriesSlot& slot : series_) {
+        if (slot.series->DataSource != &table || slot.series->YValueSource.empty())
+            continue;
+        if (slot.openCount != table.OpenCount() || slot.recordsRead > records || slot.xField < 0 ||
+            slot.yField < 0)
+            return false;
+        if (!any)
+            TGlassCursor::Show();
+        any = true;
+        slot.series->ShowRecords(stored, slot.xField, slot.yField, records);
+        slot.recordsRead = records;
+    }
+    return any;
+}
+
+// Kept in a member that is reused; the refreshing flag keeps the list from
+// being needed twice at a time.
 const std::vector<TDBChart::SeriesSlot*>& TDBChart::SeriesToRead(const TMemTable& table,
                                                                  const TLineSeries* only) {
     std::vector<SeriesSlot*>& targets = reading_;

@@ -100,7 +100,9 @@ private:
     TDBChartDataSource& DataSourceFor(TMemTable& table);
     void DataSourceStateChange(TDBChartDataSource& source);
     void DataSourceUpdateData(TDBChartDataSource& source);
+    void EmptySeriesOf(const TMemTable& table);
     void RefreshDataSet(TMemTable& table, const TLineSeries* only);
+    bool ShowNewRecords(const TMemTable& table);
     const std::vector<SeriesSlot*>& SeriesToRead(const TMemTable& table, const TLineSeries* only);
     void ReadNewRecords(TMemTable& table, const std::vector<SeriesSlot*>& targets);
     void ReadAllRecords(TMemTable& table, const std::vector<SeriesSlot*>& targets);

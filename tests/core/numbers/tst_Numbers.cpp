@@ -93,6 +93,7 @@ private:
     void AddSyntaxRows();
     void AddRangeRows();
     void AddHugeTextRows();
+    void AddDigitCountRows();
 };
 
 void TestNumbers::textToFloat_data() {
@@ -103,6 +104,7 @@ void TestNumbers::textToFloat_data() {
     AddSyntaxRows();
     AddRangeRows();
     AddHugeTextRows();
+    AddDigitCountRows();
 }
 
 void TestNumbers::AddSyntaxRows() {
@@ -211,6 +213,27 @@ void TestNumbers::AddHugeTextRows() {
     AddRowForBothSeparators("long exponent", "1e" + Repeated('9', 10'000), bad);
     AddRowForBothSeparators("long negative exponent", "-1e-" + Repeated('9', 10'000), bad);
     AddRowForBothSeparators("zero, long exponent", "0e" + Repeated('9', 10'000), bad);
+}
+
+// Up to 15 digits a number is read the quick way, beyond that the long way;
+// either way it is the correctly rounded value.
+void TestNumbers::AddDigitCountRows() {
+    const QByteArray rows[] = {"999999999999999",
+                               "9999999999999999",
+                               ".123456789012345",
+                               "1234567.89012345",
+                               "1234567.890123456",
+                               "9007199254740993",
+                               "1.2345678901234567",
+                               "9.999999999999999",
+                               "0000000000000001.5",
+                               "1.0000000000000000",
+                               "0.00000000000000000001",
+                               "-0.000000000000001",
+                               "123456789012345678901234567890"};
+    for (const QByteArray& text : rows) {
+        AddRowForBothSeparators(text.constData(), text, LibraryReading(text));
+    }
 }
 
 void TestNumbers::textToFloat() {

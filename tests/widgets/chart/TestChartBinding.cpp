@@ -255,6 +255,10 @@ void TestChartBinding::waitCursorShowsOncePerBurst() {
     QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     // Back in the event loop the cursor is restored, and it was set only once.
     QTRY_VERIFY(!QGuiApplication::overrideCursor());
+    // A post that only adds a record is a burst of its own too.
+    t.PostLine(FullLine(3, 0));
+    QVERIFY(QGuiApplication::overrideCursor());
+    QTRY_VERIFY(!QGuiApplication::overrideCursor());
 }
 
 QTEST_MAIN(TestChartBinding)
