@@ -10,9 +10,12 @@ int TitleBand(const QString& title, const QFontMetrics& metrics) {
     return title.isEmpty() ? 0 : metrics.height() + ChartLayout::kTextGap;
 }
 
+// An axis shorter than one label gets the first label only: the step for no
+// room (1e-12) would pile up to kMaxLabels texts on one spot, none readable.
 AxisLayout LabelledAxis(AxisScale scale, double increment, int labelSize, const QLocale& locale) {
     const double step = LabelStep(scale.Range(), increment, scale.Length(), labelSize);
-    AxisLayout axis{scale, LabelValues(scale.Range(), step), {}};
+    const bool noRoom = LabelRoom(scale.Length(), labelSize) < 1.0;
+    AxisLayout axis{scale, LabelValues(scale.Range(), step, noRoom ? 1 : kMaxLabels), {}};
     for (const double value : axis.Values)
         axis.Texts << FormatLabel(value, locale);
     return axis;
