@@ -54,6 +54,12 @@ double StepsInRange(AxisRange range, double step) {
     return (range.Maximum * 0.5 - range.Minimum * 0.5) / step * 2.0;
 }
 
+// Whether a value lies outside the range by more than a sliver of it.
+bool OffTheRange(double value, AxisRange range) {
+    const double sliver = kToleranceOfStep * (range.Maximum - range.Minimum);
+    return range.Minimum - value > sliver || value - range.Maximum > sliver;
+}
+
 // The upper end divided by the step, cut towards zero, times the step; then
 // one step lower while that lies above the upper end. A quotient that falls
 // just short of a whole number through rounding (3 / 0.1 gives 29.999...)
@@ -179,15 +185,16 @@ double LabelStep(AxisRange range, double increment, int axisLength, int labelSiz
     return std::max(step, kMinLabelStep);
 }
 
-// A single label that lies below the axis (a range narrower than the step,
-// such as a subnormal spread, has no multiple of the step in it) goes to the
-// upper end instead: the axis shows a value it holds, not one beside it.
+// A single label that lies off the axis (a range narrower than the step, such
+// as a subnormal spread or 1e-117 with 14 digits alike, has no multiple of the
+// step in it) goes to the upper end instead: the axis shows a value it holds,
+// not one beside it.
 std::vector<double> LabelValues(AxisRange range, double step, std::size_t maxLabels) {
     const double lower = range.Minimum;
     const double upper = range.Maximum;
     const double first = PrintSame(lower, upper) ? upper : FirstLabel(upper, step);
     if (upper - lower < kMinLabelledRange || PrintSame(first, first - step))
-        return {lower - first > kToleranceOfStep * (upper - lower) ? upper : first};
+        return {OffTheRange(first, range) ? upper : first};
     // The lowest label may lie below the lower end by no more than the first
     // above the upper end.
     const double bottom = std::max((lower - kLabelTolerance) / (1.0 + kLabelTolerance),

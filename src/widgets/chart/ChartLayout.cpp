@@ -44,8 +44,13 @@ ChartLayout ChartLayout::Compute(QSize size, const QFontMetrics& metrics, const 
     const AxisLayout leftAxis =
         LabelledAxis(AxisScale(leftRange, lowest, top), left.Increment, lineHeight, locale);
 
-    const int leftBand = TitleBand(left.Title, metrics) + WidestText(leftAxis.Texts, metrics) +
-                         kTextGap + kTickStrip;
+    // Labels of values near 1e308, written out in full, are wider than any
+    // screen: the band they get is limited to half the width within the
+    // margins, the rest of them cut at the chart's edge, so the plotting area
+    // keeps the other half.
+    const int leftBand = std::min(TitleBand(left.Title, metrics) +
+                                      WidestText(leftAxis.Texts, metrics) + kTextGap + kTickStrip,
+                                  (right - marginX) / 2);
     const int leftmost = std::min(right, marginX + leftBand);
     const int endLabelWidth =
         std::max(metrics.horizontalAdvance(FormatLabel(bottomRange.Minimum, locale)),
