@@ -167,8 +167,8 @@ double LabelRoom(int axisLength, int labelSize) {
 }
 
 // The step stops at 1e308, the last value of the sequence within the doubles:
-// a range wider than that with room for a single label (-1e308 to 1e308 on a
-// short axis) gets the three labels -1e308, 0 and 1e308.
+// a range that needs more (the largest doubles on an axis with room for one
+// label) gets the labels 1e308, 0 and -1e308 instead of one.
 double LabelStep(AxisRange range, double increment, int axisLength, int labelSize) {
     const double room = LabelRoom(axisLength, labelSize);
     if (room < 1.0)
