@@ -48,6 +48,7 @@ private slots:
     void markersAreDistinctPixels();
     void zoomKeepsTheSegmentsCrossingTheEdges();
     void farValuesAreClippedNotWrapped();
+    void aPointBeyondTheDoublesPixelsStillDrawsItsSegment();
     void spritesHaveTheMarkerShapes_data();
     void spritesHaveTheMarkerShapes();
     void markersAreCutToTheClip();
@@ -107,6 +108,14 @@ void TestCurveReduction::farValuesAreClippedNotWrapped() {
         for (const QPoint& vertex : piece)
             QVERIFY(kPlot.adjusted(-1, -1, 1, 1).contains(vertex));
     QVERIFY(curve.Markers.empty());
+}
+
+// Zoomed into 0..1e-10 on Y, a point at 1e300 lies 1e312 pixels up, beyond
+// the doubles: the segment to it still runs straight up out of the area.
+void TestCurveReduction::aPointBeyondTheDoublesPixelsStillDrawsItsSegment() {
+    const ReducedCurve curve = Reduce({{50, 5e-11}, {50, 1e300}}, {0, 100}, {0, 1e-10});
+    QCOMPARE(curve.Lines.size(), std::size_t{1});
+    QCOMPARE(curve.Lines.front(), QPolygon({QPoint(50, 50), QPoint(50, -1)}));
 }
 
 void TestCurveReduction::spritesHaveTheMarkerShapes_data() {
