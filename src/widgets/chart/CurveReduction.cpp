@@ -13,6 +13,14 @@ namespace {
 constexpr int kMarkerReach = 2;
 // Pixel columns are told apart as whole numbers up to this far out.
 constexpr double kColumnLimit = 1e15;
+// A point whose pixel lies beyond the doubles (1e300 on an axis zoomed to
+// 1e-10) is brought in to this far: a segment towards it leaves the plotting
+// area as steeply as one towards the point itself, instead of going missing.
+constexpr double kFarPixel = 1e300;
+
+double Reachable(double pixel) {
+    return std::isinf(pixel) ? std::copysign(kFarPixel, pixel) : pixel;
+}
 
 struct Vertex {
     double x;
@@ -183,9 +191,9 @@ ReducedCurve ReduceCurve(const PointChunks& points, const AxisScale& bottom, con
     RunReducer run;
     MarkerCollector markers(plot);
     for (std::size_t i = first; i < last; ++i) {
-        const double x = bottom.ToPixelF(points.X(i));
-        const double y = left.ToPixelF(points.Y(i));
-        if (!points.HasColor(i) || !std::isfinite(x) || !std::isfinite(y)) {
+        const double x = Reachable(bottom.ToPixelF(points.X(i)));
+        const double y = Reachable(left.ToPixelF(points.Y(i)));
+        if (!points.HasColor(i) || std::isnan(x) || std::isnan(y)) {
             run.Finish(box, curve.Lines);
             continue;
         }
