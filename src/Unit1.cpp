@@ -7,12 +7,14 @@
 #include "TActionLink.h"
 #include "TDialogHost.h"
 #include "TLineSeries.h"
+#include "TMemoryReserve.h"
 #include "TOuterSizeFit.h"
 #include "TextToFloat.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFont>
+#include <QLayout>
 #include <QScopeGuard>
 
 #include <memory>
@@ -54,6 +56,8 @@ TForm1::TForm1() {
     setFont(WindowFont());
     MainMenu1->setFont(QApplication::font(MainMenu1)); // the system's menu font, not the window's
     setBackgroundRole(QPalette::Button);
+    // The window has no minimum size: Qt would make the menu bar's and the tabs' the window's own.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
     // Each menu entry shows its command's action.
     new TActionLink(*Open1, *actOpenFile);
     new TActionLink(*Exit1, *actExit);
@@ -104,6 +108,12 @@ void TForm1::actOpenFileExecute() {
         mtData.Close();
     }
     mtData.Open();
+    // The last file's records are given back now, unless they are kept for the
+    // new table; the reserve comes first when there is no room for both.
+    if (!TMemoryReserve::Replenish()) {
+        ColumnBlocks::ReleaseKept();
+        TMemoryReserve::Replenish();
+    }
     try {
         while (!SweepFile.Eof()) {
             SweepFile.ReadLn(SweepLine);

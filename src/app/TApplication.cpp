@@ -5,6 +5,8 @@
 #include "ErrorBoxTexts.h"
 #include "TCurrentException.h"
 #include "TDialogHost.h"
+#include "TWindowSystemStart.h"
+#include "WindowIconName.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -39,12 +41,15 @@ void TApplication::DisableScreenScaling() {
     setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
 }
 
-int& TApplication::ProgramNameOnly(int& argc) noexcept {
-    argc = std::min(argc, 1);
+int& TApplication::BeforeQtStarts(int& argc, char** argv) {
+    TWindowSystemStart::Watch(argv[0]);
+    argc = std::min(argc, 1); // the program's name only
     return argc;
 }
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(ProgramNameOnly(argc), argv) {
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(BeforeQtStarts(argc, argv), argv) {
+    TWindowSystemStart::Started();
     title_ = ApplicationTitleFromPath(applicationFilePath());
     // The window system labels the program's task-bar entry with its
     // application name. The display name stays unset, as Qt would add it to
@@ -74,6 +79,9 @@ int TApplication::Run() {
     if (!mainForm_) {
         return 1; // the run-time error box has told why there is no window
     }
+    // The main window stands for the whole program, so it bears the application title where
+    // the window system lists the program; its caption stays the window's own.
+    SetWindowIconName(*mainForm_, title_);
     mainForm_->show();
     return exec();
 }

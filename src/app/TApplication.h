@@ -1,8 +1,11 @@
 #pragma once
 
+#include "TMemoryReserve.h"
+
 #include <QApplication>
 #include <QString>
 
+#include <cstddef>
 #include <memory>
 
 // The application object: the application title and icon, the main window,
@@ -45,10 +48,16 @@ public:
     void HandleException() noexcept;
 
 private:
-    static int& ProgramNameOnly(int& argc) noexcept;
+    // Enough to show a message box and the file dialog, with its worker thread's stack.
+    static constexpr std::size_t kMemoryReserveBytes = 64 * 1024 * 1024;
+
+    // Runs before Qt's own application object is made: Qt is shown only the
+    // program's name, and its connection to the window system is watched.
+    static int& BeforeQtStarts(int& argc, char** argv);
     void ShowRunTimeError() noexcept;
 
     QString title_;
+    TMemoryReserve memoryReserve_{kMemoryReserveBytes};
     std::unique_ptr<QWidget> mainForm_;
 };
 

@@ -14,6 +14,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import traceback
 
 from picture import Picture
 
@@ -348,3 +349,25 @@ class XSession:
             self.run(["xdotool", "mousemove", "--sync", str(x), str(y)])
             time.sleep(0.02)
         self.run(["xdotool", "mouseup", "1"])
+
+
+def run_in_session(output, work_name, body):
+    """The frame of an end-to-end script: body(session, work) on a fresh X session; the exit code.
+
+    The work folder (logs, files) is made afresh under output; a StepFailure is printed and
+    gives 1, missing X tools that cannot be installed give SKIP_RETURN_CODE.
+    """
+    end_cleanly_on_signals()
+    if not install_missing_tools():
+        return SKIP_RETURN_CODE
+    work = os.path.join(os.path.abspath(output), work_name)
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    try:
+        with XSession(work) as session:
+            body(session, work)
+    except StepFailure as failure:
+        traceback.print_exc()
+        print(f"FAILED: {failure}\n(logs in {work})", flush=True)
+        return 1
+    return 0

@@ -153,6 +153,16 @@ QString DeviceOfZeros(const QDir&) {
     return QStringLiteral("/dev/zero");
 }
 
+QString KernelFileWithoutEnd(const QDir&) {
+    return QStringLiteral("/proc/self/pagemap");
+}
+
+QString LinkToKernelFileWithoutEnd(const QDir& folder) {
+    const QString path = folder.filePath(QStringLiteral("pagemap-link.txt"));
+    QFile::link(KernelFileWithoutEnd(folder), path);
+    return path;
+}
+
 // The folder is open to everyone, the file to nobody but its owner.
 QString UnreadableFile(const QDir& folder) {
     const QString path = Write(folder, "unreadable.txt", NumberedLine(1));

@@ -31,6 +31,9 @@ QString Folder(const QDir& folder);
 QString FifoWithoutWriter(const QDir& folder);
 QString Socket(const QDir& folder);
 QString DeviceOfZeros(const QDir& folder);
+// A regular file of size 0 that hands out an entry for every page of the address space.
+QString KernelFileWithoutEnd(const QDir& folder);
+QString LinkToKernelFileWithoutEnd(const QDir& folder);
 QString UnreadableFile(const QDir& folder);
 // A valid sweep of kNumberedLines lines of the same length, the n-th line's
 // first number being n: large enough that it is read in many blocks.

@@ -32,6 +32,7 @@ enum class TCircumstance {
     ShrinksInsideLine, // ...or just after a minus sign, in the middle of a line
     Deleted,           // as the first record is stored, the file is deleted
     ReadFails,         // as the first record is stored, every further read starts to fail
+    Grows,             // as the first record is stored, kAddedLines more lines are written
 };
 
 const QString invalidFormat = QStringLiteral("Invalid file format");
@@ -39,6 +40,7 @@ const QString accessDenied = QStringLiteral("File access denied.");
 constexpr int kSomeRecords = -1; // at least one record, and fewer than the file's lines
 // The line that the shrinking and failing rows cut: far beyond what one read takes in.
 constexpr int kCutLine = BadFiles::kNumberedLines / 2;
+constexpr int kAddedLines = 1000;
 
 const QByteArray validSweep = "1 2.000 2.000 35.594 54.196 3.4796 5.485 0.000 90.00\n"
                               "2 2.250 2.250 38.878 57.709 3.4904 5.764 0.000 90.00\n"
@@ -54,6 +56,16 @@ void MakeReadsFail(const QString& path) {
         ::dup3(folderFd, reader, O_CLOEXEC);
     }
     ::close(folderFd);
+}
+
+// The lines that follow the file's last numbered line, as a writer adds them.
+void AppendNumberedLines(const QString& path) {
+    QFile file(path);
+    if (file.open(QIODevice::Append)) {
+        for (int line = 1; line <= kAddedLines; ++line) {
+            file.write(BadFiles::NumberedLine(BadFiles::kNumberedLines + line));
+        }
+    }
 }
 
 // What the circumstance does to the file as the first record is stored.
@@ -73,6 +85,8 @@ std::function<void()> ActionAfterFirstRecord(TCircumstance circumstance, const Q
         return [name] { ::unlink(name.constData()); };
     case TCircumstance::ReadFails:
         return [path] { MakeReadsFail(path); };
+    case TCircumstance::Grows:
+        return [path] { AppendNumberedLines(path); };
     default:
         return {};
     }
@@ -192,6 +206,11 @@ void TestBadFiles::openCommand_data() {
     row("FIFO without a writer", FifoWithoutWriter, C::None, accessDenied, valid, browse);
     row("socket", Socket, C::None, accessDenied, valid, browse);
     row("/dev/zero", DeviceOfZeros, C::None, accessDenied, valid, browse);
+    // A file of the kernel's that passes for a regular one: its size tells
+    // nothing, and the reading ends where it passes the size.
+    row("/proc/self/pagemap", KernelFileWithoutEnd, C::None, invalidFormat, 0, browse);
+    row("symbolic link to /proc/self/pagemap", LinkToKernelFileWithoutEnd, C::None, invalidFormat,
+        0, browse);
     row("no read permission", UnreadableFile, C::Unprivileged, accessDenied, valid, browse);
     row("held open for writing elsewhere", NumberedLines, C::WriteLockedElsewhere,
         QStringLiteral("I/O error %1.").arg(EAGAIN), valid, browse);
@@ -201,6 +220,7 @@ void TestBadFiles::openCommand_data() {
     row("shrinks inside a line while read", NumberedLines, C::ShrinksInsideLine, invalidFormat,
         kCutLine, insert);
     row("deleted while read", NumberedLines, C::Deleted, {}, kNumberedLines, browse);
+    row("grows while read", NumberedLines, C::Grows, {}, kNumberedLines + kAddedLines, browse);
     row("read error while read", NumberedLines, C::ReadFails, invalidFormat, kSomeRecords, browse);
 }
 

@@ -1,7 +1,6 @@
 #include "BadFiles.h"
 #include "OrlivexTestMain.h"
 #include "ProcessProbe.h"
-#include "TAddressSpaceLimit.h"
 #include "TScriptedDialogHost.h"
 #include "TViewerUnderTest.h"
 #include "Unit1.h"
@@ -15,19 +14,6 @@ namespace {
 using TMakeFile = QString (*)(const QDir& folder);
 
 constexpr std::size_t kMegabyte = 1024 * 1024;
-constexpr int kLinesBeforeHugeLine = 1000;
-
-QString LinesThenHugeLine(const QDir& folder) {
-    return BadFiles::NumberedLinesThen(folder, kLinesBeforeHugeLine, 256 * kMegabyte);
-}
-
-// Their records alone take more than twice the headroom below, whatever memory
-// the process already holds in reserve.
-constexpr int kManyLines = 2'000'000;
-
-QString ManyLines(const QDir& folder) {
-    return BadFiles::NumberedLinesThen(folder, kManyLines, 0);
-}
 
 QString EmptyFile(const QDir& folder) {
     const QString path = folder.filePath(QStringLiteral("empty.txt"));
@@ -39,16 +25,14 @@ QString EmptyFile(const QDir& folder) {
 
 Q_DECLARE_METATYPE(TMakeFile)
 
-// What a load may take of the machine: exhausted memory is reported like any
-// other failure, and whatever a load took is given back by the next one.
+// What a load may take of the machine: whatever a load took is given back by
+// the next one. (Loads that exhaust the memory: tst_outofmemory.)
 class TestResources : public QObject {
     Q_OBJECT
 
 private slots:
     void init();
     void cleanup();
-    void exhaustedMemoryWarns_data();
-    void exhaustedMemoryWarns();
     void loadsGiveMemoryBack_data();
     void loadsGiveMemoryBack();
 
@@ -62,43 +46,6 @@ void TestResources::init() {
 
 void TestResources::cleanup() {
     viewer_.reset();
-}
-
-void TestResources::exhaustedMemoryWarns_data() {
-    QTest::addColumn<TMakeFile>("make");
-    QTest::addColumn<int>("records"); // 0: some, fewer than the file's lines
-
-    QTest::newRow("while a line is read") << TMakeFile(LinesThenHugeLine) << kLinesBeforeHugeLine;
-    QTest::newRow("while records are stored") << TMakeFile(ManyLines) << 0;
-}
-
-void TestResources::exhaustedMemoryWarns() {
-    if (ProcessProbe::kUnderAddressSanitizer) {
-        QSKIP("the address sanitizer's allocator ends the process when memory runs out");
-    }
-    QFETCH(TMakeFile, make);
-    QFETCH(int, records);
-    QTemporaryDir folder;
-    const QString path = make(QDir(folder.path()));
-    {
-        const TAddressSpaceLimit limit(64 * kMegabyte);
-        QVERIFY(limit.Applied());
-        viewer_->Open(path);
-    }
-
-    QCOMPARE(int(viewer_->Dialogs().messages.size()), 1);
-    QCOMPARE(viewer_->Dialogs().messages.front().text, QStringLiteral("Invalid file format"));
-    const std::size_t stored = viewer_->Form().mtData.RecordCount();
-    if (records > 0) {
-        QCOMPARE(stored, std::size_t(records));
-    } else {
-        QVERIFY(stored > 0 && stored < std::size_t(kManyLines));
-    }
-    // The next load, with memory to spare again, is whole.
-    viewer_->Open(BadFiles::NumberedLinesThen(QDir(folder.path()), 10, 0));
-    QCOMPARE(int(viewer_->Dialogs().messages.size()), 1);
-    QCOMPARE(viewer_->Form().mtData.RecordCount(), std::size_t{10});
-    QVERIFY(viewer_->ChartsFollowTable());
 }
 
 void TestResources::loadsGiveMemoryBack_data() {

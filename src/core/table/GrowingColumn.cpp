@@ -42,27 +42,32 @@ bool Keep(void* block, std::size_t bytes) noexcept {
     return true;
 }
 
+void* TryMap(std::size_t bytes) noexcept {
+    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return block == MAP_FAILED ? nullptr : block;
+}
+
 // A large block is mapped by itself, so that giving it back is one unmap that
 // returns its memory to the system at once. It is not advised into huge pages:
 // on the machine measured, faulting in huge pages (compaction, zeroing 2 MiB
 // at a time) made a first load of 10^7 lines 10-20 % slower than small pages.
+// Blocks kept but of other sizes must not be what makes a new one fail; after
+// them, the new handler gets its chance to free memory, as operator new gives
+// it, so that memory held in reserve for that moment is handed back.
 void* MapBlock(std::size_t bytes) {
-    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (block == MAP_FAILED)
-        throw std::bad_alloc();
-    return block;
-}
-
-// Blocks kept but of other sizes must not be what makes a new one fail.
-void* MapOrUnmapKept(std::size_t bytes) {
-    try {
-        return MapBlock(bytes);
-    } catch (const std::bad_alloc&) {
-        if (kept.empty())
-            throw;
+    void* block = TryMap(bytes);
+    if (block == nullptr && !kept.empty()) {
+        UnmapKept();
+        block = TryMap(bytes);
     }
-    UnmapKept();
-    return MapBlock(bytes);
+    while (block == nullptr) {
+        const std::new_handler handler = std::get_new_handler();
+        if (handler == nullptr)
+            throw std::bad_alloc();
+        handler();
+        block = TryMap(bytes);
+    }
+    return block;
 }
 
 } // namespace
@@ -74,7 +79,7 @@ void* ColumnBlocks::Allocate(std::size_t bytes) {
     if (bytes % kLargeBlock != 0)
         block = ::operator new[](bytes);
     else if (block = ReuseKept(bytes); block == nullptr)
-        block = MapOrUnmapKept(bytes);
+        block = MapBlock(bytes);
     ++blocksInUse;
     return block;
 }

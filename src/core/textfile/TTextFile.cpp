@@ -68,15 +68,23 @@ int OpenDescriptor(const std::string& fileName) {
     return fd;
 }
 
-// Anything but a regular file would never end (a device such as /dev/zero),
-// wait for a writer (a FIFO) or is no text at all (a folder).
-void RequireRegularFile(int fd) {
+[[noreturn]] void RaiseAccessDenied() {
+    throw EInOutError("File access denied", EACCES);
+}
+
+struct stat StatusOf(int fd) {
     struct stat status {};
     if (::fstat(fd, &status) != 0) {
         RaiseIoError(errno);
     }
-    if (!S_ISREG(status.st_mode)) {
-        throw EInOutError("File access denied", EACCES);
+    return status;
+}
+
+// Anything but a regular file would never end (a device such as /dev/zero),
+// wait for a writer (a FIFO) or is no text at all (a folder).
+void RequireRegularFile(int fd) {
+    if (!S_ISREG(StatusOf(fd).st_mode)) {
+        RaiseAccessDenied();
     }
 }
 
@@ -152,6 +160,8 @@ void TTextFile::Reset() {
     begin_ = 0;
     end_ = 0;
     inputEnded_ = false;
+    bytesRead_ = 0;
+    sizeSeen_ = 0;
 }
 
 bool TTextFile::Eof() {
@@ -207,6 +217,7 @@ bool TTextFile::FillBuffer() {
     if (count < 0) {
         RaiseIoError(errno);
     }
+    RequireWithinSize(static_cast<std::size_t>(count));
     begin_ = 0;
     end_ = static_cast<std::size_t>(count);
     const void* ctrlZ = std::memchr(buffer_.get(), kCtrlZ, end_);
@@ -215,4 +226,18 @@ bool TTextFile::FillBuffer() {
     }
     inputEnded_ = count == 0 || ctrlZ != nullptr;
     return end_ > 0;
+}
+
+// A file of the kernel's, such as /proc/self/pagemap, passes for a regular
+// file but has no size: it may never end. A stored file hands out no more than
+// its size, which is asked again whenever the reading passes it, so a file
+// that grows while it is read is followed to its new end.
+void TTextFile::RequireWithinSize(std::size_t count) {
+    bytesRead_ += count;
+    if (bytesRead_ > sizeSeen_) {
+        sizeSeen_ = static_cast<std::uint64_t>(StatusOf(fd_).st_size);
+        if (bytesRead_ > sizeSeen_) {
+            RaiseAccessDenied();
+        }
+    }
 }

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 // A sweep results file read as text, line by line, by the rules of the file's
 // line layer: LF and CR LF end a line, any other CR is dropped, Ctrl-Z ends the
-// text, lines have no length limit. Every failing operation raises EInOutError.
+// text, lines have no length limit. A file that hands out more than its size
+// (a file of the kernel's that never ends) is refused as the devices are, at
+// the read that passes the size. Every failing operation raises EInOutError.
 class TTextFile {
 public:
     TTextFile() = default;
@@ -38,11 +41,14 @@ protected:
 private:
     void RequireOpen() const;
     bool FillBuffer();
+    void RequireWithinSize(std::size_t count);
 
     std::string fileName_;
     int fd_ = -1;
     std::unique_ptr<char[]> buffer_;
-    std::size_t begin_ = 0;   // first unread byte of the buffer
-    std::size_t end_ = 0;     // end of the text held in the buffer
-    bool inputEnded_ = false; // end of file or Ctrl-Z reached: nothing more to read
+    std::size_t begin_ = 0;       // first unread byte of the buffer
+    std::size_t end_ = 0;         // end of the text held in the buffer
+    bool inputEnded_ = false;     // end of file or Ctrl-Z reached: nothing more to read
+    std::uint64_t bytesRead_ = 0; // since the open
+    std::uint64_t sizeSeen_ = 0;  // the file's size when last asked
 };

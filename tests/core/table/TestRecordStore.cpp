@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -73,6 +74,7 @@ private slots:
     void blocksGrowWithTheLogarithmOfTheCount_data();
     void blocksGrowWithTheLogarithmOfTheCount();
     void freedBlocksServeTheNextStoreWhileKept();
+    void aLargeBlockThatFailsAsksTheNewHandler();
 };
 
 void TestRecordStore::orderIsAStableSortByValue_data() {
@@ -195,4 +197,20 @@ void TestRecordStore::freedBlocksServeTheNextStoreWhileKept() {
 }
 
 QTEST_APPLESS_MAIN(TestRecordStore)
+// The program keeps memory in reserve and hands it back from the new handler;
+// a large block is mapped by itself, not through operator new, and must give
+// the handler the same chance before the allocation fails.
+void TestRecordStore::aLargeBlockThatFailsAsksTheNewHandler() {
+    static int asked = 0;
+    asked = 0;
+    const std::new_handler previous = std::set_new_handler([] {
+        ++asked;
+        std::set_new_handler(nullptr); // one chance, then the failure stands
+    });
+    const std::size_t impossible = std::size_t{1} << 50; // a petabyte: no mapping succeeds
+    QVERIFY_THROWS_EXCEPTION(std::bad_alloc, ColumnBlocks::Allocate(impossible));
+    std::set_new_handler(previous);
+    QCOMPARE(asked, 1);
+}
+
 #include "TestRecordStore.moc"

@@ -1,5 +1,6 @@
 #include "EInOutError.h"
 #include "TTextFile.h"
+#include "TUnprivilegedFileAccess.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -78,6 +80,74 @@ protected:
     }
 };
 
+// Hands out at most `limit` bytes per read, and before each of the first
+// `growths` reads appends `tail` to the file, as a writer that adds lines while
+// the file is read.
+class TGrowingFile : public TShortReadsFile {
+public:
+    TGrowingFile(std::size_t limit, int growths, QByteArray tail)
+        : TShortReadsFile(limit), growthsLeft_(growths), tail_(std::move(tail)) {}
+
+protected:
+    std::ptrdiff_t ReadBlock(int fd, char* buffer, std::size_t size) override {
+        if (growthsLeft_ > 0) {
+            --growthsLeft_;
+            QFile writer(QString::fromStdString(FileName()));
+            if (!writer.open(QIODevice::Append) || writer.write(tail_) != tail_.size()) {
+                errno = EIO;
+                return -1;
+            }
+        }
+        return TShortReadsFile::ReadBlock(fd, buffer, size);
+    }
+
+private:
+    int growthsLeft_;
+    QByteArray tail_;
+};
+
+// Once the file's own bytes are read, hands out `line` after `line`, as a
+// file of the kernel's whose size tells nothing of its contents. (After many
+// lines it ends, so that a reader that does not notice still finishes.)
+class TBeyondSizeFile : public TTextFile {
+public:
+    explicit TBeyondSizeFile(QByteArray line) : line_(std::move(line)) {}
+
+protected:
+    std::ptrdiff_t ReadBlock(int fd, char* buffer, std::size_t size) override {
+        const std::ptrdiff_t count = TTextFile::ReadBlock(fd, buffer, size);
+        if (count != 0 || linesLeft_ == 0) {
+            return count;
+        }
+        --linesLeft_;
+        const std::size_t length = std::min(size, static_cast<std::size_t>(line_.size()));
+        std::copy_n(line_.constData(), length, buffer);
+        return static_cast<std::ptrdiff_t>(length);
+    }
+
+private:
+    QByteArray line_;
+    int linesLeft_ = 1000;
+};
+
+// Fails every read with EFBIG once 16 MB are read, so that a reader that does
+// not notice a file without end fails the test instead of filling the memory.
+class TCappedFile : public TTextFile {
+protected:
+    std::ptrdiff_t ReadBlock(int fd, char* buffer, std::size_t size) override {
+        if (bytesRead_ > 16 * 1024 * 1024) {
+            errno = EFBIG;
+            return -1;
+        }
+        const std::ptrdiff_t count = TTextFile::ReadBlock(fd, buffer, size);
+        bytesRead_ += static_cast<std::size_t>(std::max<std::ptrdiff_t>(count, 0));
+        return count;
+    }
+
+private:
+    std::size_t bytesRead_ = 0;
+};
+
 QByteArrayList ReadAll(TTextFile& file) {
     QByteArrayList lines;
     std::string line;
@@ -88,6 +158,29 @@ QByteArrayList ReadAll(TTextFile& file) {
     }
     file.Close();
     return lines;
+}
+
+// What a reader gives until it raises: the lines read before, and the
+// error's message and code (empty and 0 when the text ended without one).
+struct TReadOutcome {
+    QByteArrayList lines;
+    QString message;
+    int errorCode = 0;
+};
+
+TReadOutcome ReadUntilError(TTextFile& file) {
+    TReadOutcome outcome;
+    std::string line;
+    try {
+        while (!file.Eof()) {
+            file.ReadLn(line);
+            outcome.lines.append(QByteArray::fromStdString(line));
+        }
+    } catch (const EInOutError& error) {
+        outcome.message = MessageOf(error);
+        outcome.errorCode = error.ErrorCode();
+    }
+    return outcome;
 }
 
 std::set<std::string> OpenDescriptors() {
@@ -132,6 +225,11 @@ private slots:
     void refusesToOpen_data();
     void refusesToOpen();
     void refusesUnreadableFile();
+    void refusesWhatOutrunsItsSize_data();
+    void refusesWhatOutrunsItsSize();
+    void endsKernelFileWithoutEnd_data();
+    void endsKernelFileWithoutEnd();
+    void followsFileThatGrowsWhileRead();
     void refusesWriteLockedFile_data();
     void refusesWriteLockedFile();
     void keepsWritersOutWhileOpen();
@@ -165,6 +263,7 @@ void TestTextFile::initTestCase() {
     QVERIFY(listener >= 0);
     QCOMPARE(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     ::close(listener); // the socket's node stays in the folder
+    QVERIFY(QFile::link(QStringLiteral("/proc/self/pagemap"), Temp("pagemap-link")));
 }
 
 void TestTextFile::readsLines_data() {
@@ -285,13 +384,20 @@ void TestTextFile::refusesToOpen() {
     QCOMPARE(QFileInfo::exists(path), existed);
 }
 
+// The folder lets everyone in and the file nobody but its owner; run by root,
+// the test reads as the user "nobody", who may read the other files beside it.
 void TestTextFile::refusesUnreadableFile() {
-    if (::geteuid() == 0) {
-        QSKIP("running as root, which may read any file");
-    }
+    using P = QFileDevice;
+    QVERIFY(QFile::setPermissions(dir_.path(), P::ReadOwner | P::WriteOwner | P::ExeOwner |
+                                                   P::ReadGroup | P::ExeGroup | P::ReadOther |
+                                                   P::ExeOther));
     const QString path = Temp("unreadable.txt");
     QVERIFY(QFile::copy(Temp("plain.txt"), path));
-    QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    QVERIFY(QFile::setPermissions(path, P::WriteOwner));
+    const TUnprivilegedFileAccess nobody;
+    TTextFile readable;
+    readable.Assign(QFile::encodeName(Temp("plain.txt")).toStdString());
+    QCOMPARE(ReadAll(readable), QByteArrayList{"1 2 3"});
     TTextFile file;
     file.Assign(QFile::encodeName(path).toStdString());
     try {
@@ -301,6 +407,67 @@ void TestTextFile::refusesUnreadableFile() {
         QCOMPARE(MessageOf(error), "File access denied");
         QCOMPARE(error.ErrorCode(), EACCES);
     }
+}
+
+void TestTextFile::refusesWhatOutrunsItsSize_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QByteArrayList>("linesBefore");
+    QTest::newRow("lines of the file, then more")
+        << Fixture("lf.txt") << QByteArrayList{"1 2 3", "4 5 6", "7 8 9"};
+    QTest::newRow("empty file, then lines") << Fixture("empty.txt") << QByteArrayList{};
+}
+
+// The file's own lines may be taken; the read that passes its size fails, and
+// nothing beyond the size becomes a line.
+void TestTextFile::refusesWhatOutrunsItsSize() {
+    QFETCH(QString, fixture);
+    QFETCH(QByteArrayList, linesBefore);
+
+    TBeyondSizeFile file("4 5 6\n");
+    file.Assign(QFile::encodeName(fixture).toStdString());
+    file.Reset();
+    const TReadOutcome outcome = ReadUntilError(file);
+    QCOMPARE(outcome.message, "File access denied");
+    QCOMPARE(outcome.errorCode, EACCES);
+    QCOMPARE(outcome.lines, linesBefore);
+    file.Close();
+}
+
+void TestTextFile::endsKernelFileWithoutEnd_data() {
+    QTest::addColumn<QString>("path");
+    // A regular file of size 0 with one entry for every page of the address space.
+    QTest::newRow("/proc/self/pagemap") << QStringLiteral("/proc/self/pagemap");
+    QTest::newRow("symbolic link to it") << Temp("pagemap-link");
+}
+
+void TestTextFile::endsKernelFileWithoutEnd() {
+    QFETCH(QString, path);
+    TCappedFile file;
+    file.Assign(QFile::encodeName(path).toStdString());
+    file.Reset();
+    const TReadOutcome outcome = ReadUntilError(file);
+    QCOMPARE(outcome.message, "File access denied");
+    QCOMPARE(outcome.errorCode, EACCES);
+    file.Close();
+}
+
+// Lines that a writer adds while the file is read are read too, however far
+// the reading passes the size that the file had at the open.
+void TestTextFile::followsFileThatGrowsWhileRead() {
+    const QString path = Temp("growing.txt");
+    QVERIFY(QFile::copy(Fixture("lf.txt"), path));
+    QFile original(path);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QByteArrayList expected = original.readAll().split('\n');
+    expected.removeLast();
+    constexpr int kGrowths = 50;
+    for (int growth = 0; growth < kGrowths; ++growth) {
+        expected.append("7 8 9");
+    }
+
+    TGrowingFile file(3, kGrowths, "7 8 9\n");
+    file.Assign(QFile::encodeName(path).toStdString());
+    QCOMPARE(ReadAll(file), expected);
 }
 
 void TestTextFile::refusesWriteLockedFile_data() {
@@ -386,19 +553,10 @@ void TestTextFile::readErrorRaises() {
     TFailingReadFile file(failingRead);
     file.Assign(QFile::encodeName(Fixture("lf.txt")).toStdString());
     file.Reset();
-    QByteArrayList lines;
-    std::string line;
-    try {
-        while (!file.Eof()) {
-            file.ReadLn(line);
-            lines.append(QByteArray::fromStdString(line));
-        }
-        QFAIL("the read error went unnoticed");
-    } catch (const EInOutError& error) {
-        QCOMPARE(MessageOf(error), QString("I/O error %1").arg(EIO));
-        QCOMPARE(error.ErrorCode(), EIO);
-    }
-    QCOMPARE(lines, linesBefore);
+    const TReadOutcome outcome = ReadUntilError(file);
+    QCOMPARE(outcome.message, QString("I/O error %1").arg(EIO));
+    QCOMPARE(outcome.errorCode, EIO);
+    QCOMPARE(outcome.lines, linesBefore);
     QVERIFY(file.IsOpen());
     file.Close();
 }
