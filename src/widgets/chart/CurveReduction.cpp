@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -287,9 +288,17 @@ std::vector<StretchReduction> ReduceStretches(const PointPixels& pixels, const Q
     const auto reduce = [&](std::size_t k) {
         return StretchReducer(pixels, plot).Reduce(bounds[k], bounds[k + 1]);
     };
+    const auto start = [&](std::size_t k) {
+        try {
+            return std::async(std::launch::async, reduce, k);
+        } catch (const std::system_error&) {
+            // No thread to be had: the stretch is reduced on this one, in turn.
+            return std::async(std::launch::deferred, reduce, k);
+        }
+    };
     std::vector<std::future<StretchReduction>> others;
     for (std::size_t k = 1; k + 1 < bounds.size(); ++k)
-        others.push_back(std::async(std::launch::async, reduce, k));
+        others.push_back(start(k));
     std::vector<StretchReduction> stretches;
     stretches.push_back(reduce(0));
     for (std::future<StretchReduction>& other : others)
