@@ -152,9 +152,9 @@ struct StretchReduction {
 // Reduces a stretch of points in one pass. Within one run, the points that
 // share a pixel column are reduced to the first, the lowest, the highest and
 // the last of them. Every point that does not break the line adds its pixel to
-// the markers once per column, with the last column of a marker telling the
-// columns apart. The per-point work has no branch that depends on how the
-// curve wiggles, so that a million points cost a few milliseconds.
+// the markers once per column (the columns come in order, so a column seen
+// again after a break in the line is the one before). The per-point work has
+// no branch that depends on how the curve wiggles.
 class StretchReducer {
 public:
     StretchReducer(const PointPixels& pixels, const QRect& plot)
@@ -173,7 +173,7 @@ public:
             }
             const double column = PointPixels::Column(x);
             AddToColumn(i, y, column);
-            AddMarker(column, y);
+            AddMarker(y);
         }
         FlushColumn();
         out_.Markers.resize(markerCount_);
@@ -187,6 +187,7 @@ private:
             column_ = column;
             first_ = minIndex_ = maxIndex_ = i;
             minY_ = maxY_ = y;
+            StartMarkerColumn(column);
             out_.FirstColumn = std::min(out_.FirstColumn, column);
             out_.LastColumn = std::max(out_.LastColumn, column);
         }
@@ -217,26 +218,33 @@ private:
             out_.RunEnds.push_back(out_.Vertices.size());
     }
 
-    void AddMarker(double column, double y) {
-        if (column < area_.left() || column > area_.right())
+    // A new column of markers, unless it is the one before (a break in the
+    // line between points of one column): its rows start unseen, and there is
+    // room for a marker in each of them.
+    void StartMarkerColumn(double column) {
+        markerColumnInside_ = column >= area_.left() && column <= area_.right();
+        if (!markerColumnInside_ || column == markerColumn_)
+            return;
+        markerColumn_ = column;
+        ++stamp_;
+        const std::size_t room = markerCount_ + seen_.size();
+        if (out_.Markers.size() < room)
+            out_.Markers.resize(std::max(room, 2 * out_.Markers.size()));
+    }
+
+    void AddMarker(double y) {
+        if (!markerColumnInside_)
             return;
         // Rows beyond the area come in to just outside it, where they fit an int.
         const double row = std::clamp(RoundHalfEven(std::clamp(y, -kColumnLimit, kColumnLimit)),
                                       area_.top() - 1.0, area_.bottom() + 1.0);
         const int pixelRow = static_cast<int>(row);
         const bool inside = pixelRow >= area_.top() && pixelRow <= area_.bottom();
-        const int pixelColumn = static_cast<int>(column);
-        if (inside && pixelColumn != markerColumn_) {
-            markerColumn_ = pixelColumn;
-            ++stamp_;
-        }
         const std::size_t slot =
             inside ? static_cast<std::size_t>(pixelRow - area_.top()) : seen_.size() - 1;
         const bool fresh = inside && seen_[slot] != stamp_;
         seen_[slot] = stamp_;
-        if (markerCount_ == out_.Markers.size())
-            out_.Markers.resize(std::max<std::size_t>(1024, 2 * markerCount_));
-        out_.Markers[markerCount_] = QPoint(pixelColumn, pixelRow);
+        out_.Markers[markerCount_] = QPoint(static_cast<int>(markerColumn_), pixelRow);
         markerCount_ += fresh ? 1 : 0;
     }
 
@@ -253,7 +261,9 @@ private:
     // Per row: the stamp of the last column that had a marker there.
     std::vector<std::uint32_t> seen_;
     std::uint32_t stamp_ = 1;
-    int markerColumn_ = 0;
+    // The column of the markers being added, and whether it lies within the area.
+    double markerColumn_ = std::numeric_limits<double>::quiet_NaN();
+    bool markerColumnInside_ = false;
     std::size_t markerCount_ = 0;
 };
 
