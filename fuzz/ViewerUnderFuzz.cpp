@@ -1,6 +1,7 @@
 #include "ViewerUnderFuzz.h"
 
 #include "DecimalSeparator.h"
+#include "OffscreenApplication.h"
 #include "TApplication.h"
 #include "TLineSeries.h"
 #include "TScriptedDialogHost.h"
@@ -77,18 +78,8 @@ std::vector<TPoint> ExpectedPoints(const TMemTable& table, int yField) {
 
 } // namespace
 
-// Qt's font set-up keeps what fontconfig hands it for the life of the process.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig\n";
-}
-
 TViewerUnderFuzz::TViewerUnderFuzz() : input_("sweep") {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication::DisableScreenScaling();
-    static int argc = 1;
-    static char name[] = "Orlivex";
-    static char* argv[] = {name, nullptr};
-    application_ = std::make_unique<TApplication>(argc, argv);
+    application_ = MakeOffscreenApplication();
     dialogs_ = std::make_unique<TScriptedDialogHost>();
     form_ = std::make_unique<TForm1>();
 }

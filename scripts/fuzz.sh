@@ -5,13 +5,14 @@
 #
 # The targets are built in their own folder with clang (ORLIVEX_FUZZ=ON). Each
 # keeps its corpus there between runs, seeded afresh from the test fixtures and
-# the examples; findings land in <build>/fuzz-findings/<target>/.
+# the examples (the chart target from fuzz/chart-seeds, whose inputs are not
+# files of the program); findings land in <build>/fuzz-findings/<target>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 build=${FUZZ_BUILD_DIR:-build-fuzz}
-targets=(fuzz_textfile fuzz_number fuzz_parseline fuzz_load)
+targets=(fuzz_textfile fuzz_number fuzz_parseline fuzz_load fuzz_chart)
 
 scripts/install-packages.sh cmake make clang libclang-rt-14-dev qt6-base-dev fonts-liberation
 
@@ -26,6 +27,10 @@ cmake --build "$build" -j "$(nproc)" --target fuzz_targets
 seed_corpus() {
     local target=$1 corpus=$2 file
     mkdir -p "$corpus"
+    if [ "$target" = fuzz_chart ]; then
+        cp fuzz/chart-seeds/* "$corpus/"
+        return
+    fi
     find tests/fixtures examples -type f -size -64k -print0 | sort -z | while IFS= read -r -d '' file; do
         if [ "$target" = fuzz_number ]; then
             tr -s ' \r\n' '\n' <"$file" | sort -u | head -n 64 | while IFS= read -r word; do

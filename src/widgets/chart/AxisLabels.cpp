@@ -12,27 +12,74 @@ namespace {
 
 // Relative tolerance of the label walk: a label within it of an axis end still counts.
 constexpr double kLabelTolerance = 1e-12;
+// A label that the tolerance admits lies at most this fraction of a step beyond
+// an end (or a few units in the last place of the end, where that is more):
+// far below a pixel.
+constexpr double kToleranceOfStep = 1e-6;
+constexpr double kLastPlacesOfTolerance = 4.0;
 // Above this ratio of range to step the step is always too fine.
 constexpr double kMaxStepRatio = 2147483647.0;
 // Two ends closer than this get one label.
 constexpr double kMinLabelledRange = 1e-10;
+// From this quotient of an end by the step on, the multiples of the step lie
+// closer together than the doubles around that end.
+constexpr double kWholeNumbersExact = 9007199254740992.0; // 2^53
 
 double RoundHalfEven(double value) {
     return std::nearbyint(value);
+}
+
+// The most a label may lie beyond an end through rounding whatever the
+// relative tolerance says: a sliver of the step, or a few units in the last
+// place of the end where those are larger.
+double StepSlack(double end, double step) {
+    const double magnitude = std::abs(end);
+    const double lastPlace = magnitude - std::nextafter(magnitude, 0.0);
+    return std::max(kToleranceOfStep * step, kLastPlacesOfTolerance * lastPlace);
+}
+
+// How far above the upper end a label that rounding moved there still counts
+// as on the axis. Without the limit by the step, a step finer than 1e-12 of
+// the end (R from 596877881.15 to 596877881.16) put a label a whole step above it.
+double UpperTolerance(double upper, double step) {
+    return std::min(kLabelTolerance * std::max(1.0, std::abs(upper)), StepSlack(upper, step));
+}
+
+// The range divided by the step, computed on the halves where the range itself
+// overflows (-1e308 to 1e308).
+double StepsInRange(AxisRange range, double step) {
+    const double span = range.Maximum - range.Minimum;
+    if (std::isfinite(span))
+        return span / step;
+    return (range.Maximum * 0.5 - range.Minimum * 0.5) / step * 2.0;
+}
+
+// Whether a value lies outside the range by more than a sliver of it.
+bool OffTheRange(double value, AxisRange range) {
+    const double sliver = kToleranceOfStep * (range.Maximum - range.Minimum);
+    return range.Minimum - value > sliver || value - range.Maximum > sliver;
 }
 
 // The upper end divided by the step, cut towards zero, times the step; then
 // one step lower while that lies above the upper end. A quotient that falls
 // just short of a whole number through rounding (3 / 0.1 gives 29.999...)
 // still reaches that number, so an upper end that is a multiple of the step
-// gets its label.
+// gets its label. Where the step is below the resolution of the doubles around
+// the upper end (1e-12 beside 1e300), the nearest multiple is the end itself.
 double FirstLabel(double upper, double step) {
-    const double tolerance = kLabelTolerance * std::max(1.0, std::abs(upper));
-    double quotient = std::trunc(upper / step);
-    if ((quotient + 1.0) * step <= upper + tolerance)
-        quotient += 1.0;
+    const double quotient = std::trunc(upper / step);
+    if (!(std::abs(quotient) < kWholeNumbersExact))
+        return upper;
+    const double tolerance = UpperTolerance(upper, step);
+    // Measured as distances from the end, which cannot overflow beside 1e308.
+    const auto aboveUpper = [&](double label) { return label - upper > tolerance; };
     double first = quotient * step;
-    while (first > upper + tolerance)
+    const double next = (quotient + 1.0) * step;
+    if (std::isfinite(next) && !aboveUpper(next))
+        first = next;
+    // Cut towards zero, a negative quotient lies a step above; rounding may
+    // leave one more.
+    for (int lower = 0; lower < 2 && aboveUpper(first); ++lower)
         first -= step;
     return first;
 }
@@ -113,29 +160,47 @@ double NextLabelStep(double step) {
     return 10.0;
 }
 
+double LabelRoom(int axisLength, int labelSize) {
+    if (labelSize == 0)
+        return 1.0;
+    return RoundHalfEven(axisLength / (labelSize + RoundHalfEven(labelSize * 10 / 100.0)));
+}
+
+// The step stops at 1e308, the last value of the sequence within the doubles:
+// a range that needs more (the largest doubles on an axis with room for one
+// label) gets the labels 1e308, 0 and -1e308 instead of one.
 double LabelStep(AxisRange range, double increment, int axisLength, int labelSize) {
-    const double room =
-        labelSize == 0
-            ? 1.0
-            : RoundHalfEven(axisLength / (labelSize + RoundHalfEven(labelSize * 10 / 100.0)));
+    const double room = LabelRoom(axisLength, labelSize);
     if (room < 1.0)
         return kMinLabelStep;
     const double span = range.Maximum - range.Minimum;
     double step = increment > 0.0 ? increment : (span >= 1.0 ? 1.0 : kMinLabelStep);
-    while (span / step >= kMaxStepRatio || RoundHalfEven(span / step) > room)
-        step = NextLabelStep(step);
+    while (StepsInRange(range, step) >= kMaxStepRatio ||
+           RoundHalfEven(StepsInRange(range, step)) > room) {
+        const double next = NextLabelStep(step);
+        if (!std::isfinite(next))
+            break;
+        step = next;
+    }
     return std::max(step, kMinLabelStep);
 }
 
-std::vector<double> LabelValues(AxisRange range, double step) {
+// A single label that lies off the axis (a range narrower than the step, such
+// as a subnormal spread or 1e-117 with 14 digits alike, has no multiple of the
+// step in it) goes to the upper end instead: the axis shows a value it holds,
+// not one beside it.
+std::vector<double> LabelValues(AxisRange range, double step, std::size_t maxLabels) {
     const double lower = range.Minimum;
     const double upper = range.Maximum;
     const double first = PrintSame(lower, upper) ? upper : FirstLabel(upper, step);
     if (upper - lower < kMinLabelledRange || PrintSame(first, first - step))
-        return {first};
+        return {OffTheRange(first, range) ? upper : first};
+    // The lowest label may lie below the lower end by no more than the first
+    // above the upper end.
+    const double bottom = std::max((lower - kLabelTolerance) / (1.0 + kLabelTolerance),
+                                   lower - StepSlack(lower, step));
     std::vector<double> values;
-    const double bottom = (lower - kLabelTolerance) / (1.0 + kLabelTolerance);
-    for (double value = first; value >= bottom && values.size() < kMaxLabels; value -= step)
+    for (double value = first; value >= bottom && values.size() < maxLabels; value -= step)
         values.push_back(value);
     return values;
 }

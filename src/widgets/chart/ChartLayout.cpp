@@ -10,9 +10,12 @@ int TitleBand(const QString& title, const QFontMetrics& metrics) {
     return title.isEmpty() ? 0 : metrics.height() + ChartLayout::kTextGap;
 }
 
+// An axis shorter than one label gets the first label only: the step for no
+// room (1e-12) would pile up to kMaxLabels texts on one spot, none readable.
 AxisLayout LabelledAxis(AxisScale scale, double increment, int labelSize, const QLocale& locale) {
     const double step = LabelStep(scale.Range(), increment, scale.Length(), labelSize);
-    AxisLayout axis{scale, LabelValues(scale.Range(), step), {}};
+    const bool noRoom = LabelRoom(scale.Length(), labelSize) < 1.0;
+    AxisLayout axis{scale, LabelValues(scale.Range(), step, noRoom ? 1 : kMaxLabels), {}};
     for (const double value : axis.Values)
         axis.Texts << FormatLabel(value, locale);
     return axis;
@@ -41,8 +44,13 @@ ChartLayout ChartLayout::Compute(QSize size, const QFontMetrics& metrics, const 
     const AxisLayout leftAxis =
         LabelledAxis(AxisScale(leftRange, lowest, top), left.Increment, lineHeight, locale);
 
-    const int leftBand = TitleBand(left.Title, metrics) + WidestText(leftAxis.Texts, metrics) +
-                         kTextGap + kTickStrip;
+    // Labels of values near 1e308, written out in full, are wider than any
+    // screen: the band they get is limited to half the width within the
+    // margins, the rest of them cut at the chart's edge, so the plotting area
+    // keeps the other half.
+    const int leftBand = std::min(TitleBand(left.Title, metrics) +
+                                      WidestText(leftAxis.Texts, metrics) + kTextGap + kTickStrip,
+                                  (right - marginX) / 2);
     const int leftmost = std::min(right, marginX + leftBand);
     const int endLabelWidth =
         std::max(metrics.horizontalAdvance(FormatLabel(bottomRange.Minimum, locale)),

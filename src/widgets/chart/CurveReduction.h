@@ -7,6 +7,7 @@
 #include <QPolygon>
 #include <QRect>
 
+#include <cstddef>
 #include <vector>
 
 // What a line series draws in a plotting area, reduced to what can show at
@@ -30,5 +31,12 @@ struct ReducedCurve {
 //   pixel column are reduced to the first, the lowest, the highest and the last
 //   of them, which draws the same pixels as every segment between them;
 // - every point with a colour gets a marker, once per distinct pixel.
+//
+// A large curve is cut into stretches of whole columns, reduced side by side
+// on several threads and joined: the result is the same as one pass gives.
 ReducedCurve ReduceCurve(const PointChunks& points, const AxisScale& bottom, const AxisScale& left,
                          const QRect& plot);
+// The same, cut into at most `stretches` stretches, whatever the curve's size.
+ReducedCurve ReduceCurveInStretches(const PointChunks& points, const AxisScale& bottom,
+                                    const AxisScale& left, const QRect& plot,
+                                    std::size_t stretches);

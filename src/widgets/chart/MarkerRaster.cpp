@@ -9,6 +9,15 @@ namespace {
 
 constexpr int kReach = 2; // a marker reaches 2 pixels from its point
 
+// Whether a point lies within the rectangle's edges. Unlike QRect::contains(),
+// an inverted rectangle contains nothing: QRect normalises it first, so the
+// inner rectangle of a plotting area narrower than a marker would take in
+// points outside the picture.
+bool Within(const QRect& rect, QPoint point) {
+    return point.x() >= rect.left() && point.x() <= rect.right() && point.y() >= rect.top() &&
+           point.y() <= rect.bottom();
+}
+
 constexpr MarkerSprite kRectangle = {"ooooo", "offfo", "offfo", "offfo", "ooooo"};
 constexpr MarkerSprite kDiamond = {"..o..", ".ofo.", "offfo", ".ofo.", "..o.."};
 constexpr MarkerSprite kStar = {"f.f.f", ".fff.", "fffff", ".fff.", "f.f.f"};
@@ -56,14 +65,14 @@ void PaintMarkers(QImage& image, const QRect& clip, const std::vector<QPoint>& c
         return reinterpret_cast<QRgb*>(bits + y * bytesPerLine)[x];
     };
     for (const QPoint& centre : centres) {
-        if (wholeMarkers.contains(centre)) {
+        if (Within(wholeMarkers, centre)) {
             for (const Cell& cell : cells)
                 pixel(centre.x() + cell.dx, centre.y() + cell.dy) = cell.rgb;
             continue;
         }
         for (const Cell& cell : cells) {
             const QPoint at(centre.x() + cell.dx, centre.y() + cell.dy);
-            if (area.contains(at))
+            if (Within(area, at))
                 pixel(at.x(), at.y()) = cell.rgb;
         }
     }

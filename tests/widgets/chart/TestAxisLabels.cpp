@@ -2,6 +2,7 @@
 
 #include <QtTest>
 
+#include <cfloat>
 #include <cmath>
 
 namespace {
@@ -24,6 +25,8 @@ private slots:
     void labelStep();
     void labelValues_data();
     void labelValues();
+    void labelsStayOnTheAxis_data();
+    void labelsStayOnTheAxis();
     void formatLabel_data();
     void formatLabel();
     void formatLabelUsesTheDefaultLocale();
@@ -49,6 +52,8 @@ void TestAxisLabels::labelStep_data() {
     // 300 / (13 + 1) rounds to 21 labels of room.
     QTest::newRow("SWR axis keeps its 0.1") << 1.0 << 3.0 << 0.1 << 300 << 13 << 0.1;
     QTest::newRow("same values without increment") << 1.0 << 3.0 << 0.0 << 300 << 13 << 1.0;
+    QTest::newRow("range of exactly 1 starts at whole steps")
+        << 0.0 << 1.0 << 0.0 << 300 << 13 << 1.0;
     QTest::newRow("increment too fine for the room") << 1.0 << 3.0 << 0.1 << 100 << 13 << 0.5;
     QTest::newRow("range below 1 takes the finest fitting step")
         << 0.0 << 0.5 << 0.0 << 100 << 13 << 0.1;
@@ -62,6 +67,11 @@ void TestAxisLabels::labelStep_data() {
         << 0.0 << 1e12 << 0.0 << 1000 << 13 << 2e10;
     QTest::newRow("zero range") << 5.0 << 5.0 << 0.0 << 300 << 13 << 1e-12;
     QTest::newRow("empty chart") << 0.0 << 0.0 << 0.0 << 300 << 13 << 1e-12;
+    // The span overflows; the steps are counted on its halves.
+    QTest::newRow("-1e308 to 1e308") << -1e308 << 1e308 << 0.0 << 300 << 13 << 1e307;
+    // The sequence ends at 1e308 even where the room asks for more.
+    QTest::newRow("wider than 1e308 in room for one")
+        << -DBL_MAX << DBL_MAX << 0.0 << 13 << 13 << 1e308;
 }
 
 void TestAxisLabels::labelStep() {
@@ -95,6 +105,8 @@ void TestAxisLabels::labelValues_data() {
     QTest::newRow("neighbours print the same")
         << 1e20 << 2e20 << 1.0 << QStringList{"200,000,000,000,000,000,000"};
     QTest::newRow("range narrower than the step") << 1.01 << 1.09 << 0.1 << QStringList{};
+    QTest::newRow("a single label below the range moves to its upper end")
+        << 1.01 << 1.01000000001 << 0.1 << QStringList{"1.01"};
 }
 
 void TestAxisLabels::labelValues() {
@@ -103,6 +115,52 @@ void TestAxisLabels::labelValues() {
     QFETCH(double, step);
     QFETCH(QStringList, texts);
     QCOMPARE(Texts(LabelValues({minimum, maximum}, step), QLocale::c()), texts);
+}
+
+// Whatever the range, the labelling ends, and every label reads as a number
+// and lies on the axis: at most a millionth of a step beyond an end.
+void TestAxisLabels::labelsStayOnTheAxis_data() {
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<double>("first");
+    QTest::addColumn<int>("count");
+
+    // The upper end's label is wider than the axis: the step falls to 1e-12,
+    // far below the resolution of the doubles around 1e300.
+    QTest::newRow("label wider than the axis") << 0.0 << 1e300 << 5 << 1e300 << 1;
+    QTest::newRow("short axis, huge values") << 1e299 << 1e300 << 5 << 1e300 << 1;
+    // The step 0.0005 lies below the relative tolerance of 1e-12 * 6e8.
+    QTest::newRow("step finer than the tolerance")
+        << 596877881.15 << 596877881.16 << 300 << 596877881.16 << 21;
+    // A label on a negative lower end falls outside (lower - 1e-12) / (1 + 1e-12).
+    QTest::newRow("-1e308 to 1e308") << -1e308 << 1e308 << 300 << 1e308 << 20;
+    QTest::newRow("the largest doubles") << -DBL_MAX << DBL_MAX << 300 << 1.6e308 << 17;
+    QTest::newRow("subnormal spread") << 4.9e-324 << 1e-323 << 300 << 1e-323 << 1;
+    QTest::newRow("around the smallest double") << -5e-324 << 5e-324 << 300 << 5e-324 << 1;
+    // 0, the multiple of the step nearest below the upper end, lies 1e-117 above it.
+    QTest::newRow("fourteen digits alike near -1e-117")
+        << -1.1725540106225486e-117 << -1.1725540106225305e-117 << 300 << -1.1725540106225305e-117
+        << 1;
+}
+
+void TestAxisLabels::labelsStayOnTheAxis() {
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    QFETCH(int, length);
+    QFETCH(double, first);
+    QFETCH(int, count);
+    constexpr int labelHeight = 13;
+    const double step = LabelStep({minimum, maximum}, 0.0, length, labelHeight);
+    const std::vector<double> values = LabelValues({minimum, maximum}, step);
+    QCOMPARE(static_cast<int>(values.size()), count);
+    QCOMPARE(values.front(), first);
+    const double sliver = 1e-6 * step;
+    for (const double value : values) {
+        QVERIFY2(value <= maximum + sliver && value >= minimum - sliver,
+                 qPrintable(QString::number(value, 'g', 17)));
+        QVERIFY(!FormatLabel(value).contains(QLatin1String("N")));
+    }
 }
 
 void TestAxisLabels::formatLabel_data() {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QWheelEvent>
 
+#include <cfloat>
 #include <memory>
 
 namespace {
@@ -48,6 +49,24 @@ QPoint PlotCentre(const TDBChart& chart) {
     return chart.Layout().Plot.center();
 }
 
+// Whether a pixel of `colour` lies anywhere in the columns from `left` to
+// `right` of the plotting area: a line drawn across them shows, wherever it runs.
+bool ColourInColumns(const QImage& image, const QRect& plot, int left, int right, QColor colour) {
+    for (int x = left; x <= right; ++x)
+        for (int y = plot.top(); y <= plot.bottom(); ++y)
+            if (QColor(image.pixel(x, y)) == colour)
+                return true;
+    return false;
+}
+
+// Every label of both axes reads as a number (no NAN, no INF).
+bool LabelsReadAsNumbers(const ChartLayout& layout) {
+    const QStringList texts = layout.Bottom.Texts + layout.Left.Texts;
+    return !layout.Bottom.Texts.isEmpty() && !layout.Left.Texts.isEmpty() &&
+           std::none_of(texts.begin(), texts.end(),
+                        [](const QString& text) { return text.contains(QLatin1Char('N')); });
+}
+
 } // namespace
 
 class TestChartWidget : public QObject {
@@ -59,6 +78,9 @@ private slots:
     void anEmptyChartShowsOneZeroPerAxis();
     void oneRowSitsInTheMiddle();
     void drawsMarkersLinesAndGapsButNoLegendOrTitle();
+    void valuesAtTheLimitsDrawAReadableChart_data();
+    void valuesAtTheLimitsDrawAReadableChart();
+    void anAxisShorterThanALabelGetsOneLabel();
     void dragDecidesByDistanceAndDirection_data();
     void dragDecidesByDistanceAndDirection();
     void twoZoomsThenOneUnzoomShowAllData();
@@ -123,10 +145,12 @@ void TestChartWidget::drawsMarkersLinesAndGapsButNoLegendOrTitle() {
     QCOMPARE(colourAt(second), kAzure);                            // inside of the square
     QCOMPARE(colourAt(second + QPoint(-2, 0)), QColor(Qt::black)); // its outline
     QCOMPARE(colourAt(pixelOf(4, 40)), kAzure);
-    QCOMPARE(colourAt((pixelOf(1, 10) + second) / 2), kAzure);  // the segment between two values
-    QVERIFY(colourAt(pixelOf(3, 0)) != kAzure);                 // the gap: no marker
-    QVERIFY(colourAt((second + pixelOf(4, 40)) / 2) != kAzure); // and no line across it
-    QVERIFY(colourAt((second + pixelOf(3, 0)) / 2) != kAzure);
+    QCOMPARE(colourAt((pixelOf(1, 10) + second) / 2), kAzure); // the segment between two values
+    // The gap: between the markers of the second and the fourth point, no
+    // marker for the third and no line anywhere across.
+    constexpr int reach = 2;
+    QVERIFY(!ColourInColumns(image, layout.Plot, second.x() + reach + 1,
+                             pixelOf(4, 40).x() - reach - 1, kAzure));
 
     // Nothing right of the plotting area (no legend) and nothing above it (no title).
     const QColor background = shown.chart->palette().color(QPalette::Button);
@@ -136,6 +160,57 @@ void TestChartWidget::drawsMarkersLinesAndGapsButNoLegendOrTitle() {
     for (int y = 0; y < layout.Plot.top() - QFontMetrics(QFont()).height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             QCOMPARE(colourAt(QPoint(x, y)), background);
+}
+
+void TestChartWidget::valuesAtTheLimitsDrawAReadableChart_data() {
+    QTest::addColumn<double>("x0");
+    QTest::addColumn<double>("y0");
+    QTest::addColumn<double>("x1");
+    QTest::addColumn<double>("y1");
+    QTest::newRow("R from -1e308 to 1e308") << 1.0 << -1e308 << 2.0 << 1e308;
+    QTest::newRow("the largest doubles") << 1.0 << -DBL_MAX << 2.0 << DBL_MAX;
+    QTest::newRow("height 1e300") << 0.0 << 1.0 << 1e300 << 2.0;
+    QTest::newRow("heights -1e308 and 1e308") << -1e308 << 1.0 << 1e308 << 2.0;
+    QTest::newRow("subnormal heights") << 4.9e-324 << 1.0 << 1e-323 << 2.0;
+    QTest::newRow("subnormal R") << 1.0 << 4.9e-324 << 2.0 << 1e-323;
+}
+
+// Two points at the lower left and upper right corners of the plotting area,
+// whatever their values; labels that read as numbers, also after a zoom.
+void TestChartWidget::valuesAtTheLimitsDrawAReadableChart() {
+    QFETCH(double, x0);
+    QFETCH(double, y0);
+    QFETCH(double, x1);
+    QFETCH(double, y1);
+    ShownChart shown("R");
+    shown.Load({Line(x0, y0), Line(x1, y1)});
+    const ChartLayout layout = shown.chart->Layout();
+    QVERIFY(LabelsReadAsNumbers(layout));
+    const QImage image = shown.chart->grab().toImage();
+    const QPoint first(layout.Bottom.Scale.ToPixel(x0), layout.Left.Scale.ToPixel(y0));
+    const QPoint last(layout.Bottom.Scale.ToPixel(x1), layout.Left.Scale.ToPixel(y1));
+    QCOMPARE(first, layout.Plot.bottomLeft());
+    QCOMPARE(last, layout.Plot.topRight());
+    QCOMPARE(QColor(image.pixel(first)), kAzure);
+    QCOMPARE(QColor(image.pixel(last)), kAzure);
+
+    const QPoint centre = layout.Plot.center();
+    Drag(shown.chart.get(), centre - QPoint(40, 40), centre + QPoint(40, 40));
+    QVERIFY(shown.chart->Zoomed());
+    QVERIFY(LabelsReadAsNumbers(shown.chart->Layout()));
+    shown.chart->grab();
+}
+
+// The left axis of a chart 40 pixels high has no room for a label: it gets
+// the first label only, not a pile of them a 1e-12 step apart.
+void TestChartWidget::anAxisShorterThanALabelGetsOneLabel() {
+    ShownChart shown("R");
+    shown.Load({Line(1, 1), Line(2, 3), Line(3, 2)});
+    shown.chart->resize(kPageSize.width(), 40);
+    const ChartLayout layout = shown.chart->Layout();
+    QCOMPARE(layout.Left.Texts, QStringList{"3"});
+    QCOMPARE(layout.Bottom.Texts, (QStringList{"3", "2", "1"}));
+    shown.chart->grab();
 }
 
 void TestChartWidget::dragDecidesByDistanceAndDirection_data() {

@@ -48,9 +48,12 @@ private slots:
     void markersAreDistinctPixels();
     void zoomKeepsTheSegmentsCrossingTheEdges();
     void farValuesAreClippedNotWrapped();
+    void aPointBeyondTheDoublesPixelsStillDrawsItsSegment();
     void spritesHaveTheMarkerShapes_data();
     void spritesHaveTheMarkerShapes();
     void markersAreCutToTheClip();
+    void markersStayInsideAPictureShorterThanThey_data();
+    void markersStayInsideAPictureShorterThanThey();
 };
 
 void TestCurveReduction::aPointWithoutColourBreaksTheLine() {
@@ -107,6 +110,14 @@ void TestCurveReduction::farValuesAreClippedNotWrapped() {
     QVERIFY(curve.Markers.empty());
 }
 
+// Zoomed into 0..1e-10 on Y, a point at 1e300 lies 1e312 pixels up, beyond
+// the doubles: the segment to it still runs straight up out of the area.
+void TestCurveReduction::aPointBeyondTheDoublesPixelsStillDrawsItsSegment() {
+    const ReducedCurve curve = Reduce({{50, 5e-11}, {50, 1e300}}, {0, 100}, {0, 1e-10});
+    QCOMPARE(curve.Lines.size(), std::size_t{1});
+    QCOMPARE(curve.Lines.front(), QPolygon({QPoint(50, 50), QPoint(50, -1)}));
+}
+
 void TestCurveReduction::spritesHaveTheMarkerShapes_data() {
     QTest::addColumn<TPointerStyle>("style");
     QTest::addColumn<QStringList>("rows");
@@ -145,6 +156,40 @@ void TestCurveReduction::markersAreCutToTheClip() {
     QCOMPARE(image.pixel(3, 2), qRgb(255, 255, 255));
     QCOMPARE(image.pixel(3, 3), qRgb(255, 0, 0));
     QCOMPARE(image.pixel(5, 5), qRgb(0, 0, 0));
+}
+
+void TestCurveReduction::markersStayInsideAPictureShorterThanThey_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1 high") << QSize(12, 1);
+    QTest::newRow("3 high") << QSize(12, 3);
+    QTest::newRow("4 high") << QSize(12, 4);
+    QTest::newRow("3 wide") << QSize(3, 12);
+    QTest::newRow("1 x 1") << QSize(1, 1);
+}
+
+// The picture is a window into a larger buffer, so a marker pixel written
+// outside it lands in the rows around it instead of going unnoticed.
+void TestCurveReduction::markersStayInsideAPictureShorterThanThey() {
+    QFETCH(QSize, size);
+    // Centres reach 3 pixels beyond the picture, their markers 2 more.
+    constexpr int guardRows = 6;
+    const QRgb white = qRgb(255, 255, 255);
+    std::vector<QRgb> buffer(
+        static_cast<std::size_t>(size.width() * (size.height() + 2 * guardRows)), white);
+    QImage image(reinterpret_cast<uchar*>(buffer.data() + guardRows * size.width()), size.width(),
+                 size.height(), size.width() * static_cast<int>(sizeof(QRgb)),
+                 QImage::Format_RGB32);
+    std::vector<QPoint> centres;
+    for (int y = -3; y < size.height() + 3; ++y)
+        for (int x = -3; x < size.width() + 3; ++x)
+            centres.emplace_back(x, y);
+    PaintMarkers(image, image.rect(), centres, TPointerStyle::psRectangle, Qt::red);
+    const auto inside = buffer.begin() + guardRows * size.width();
+    QVERIFY(std::all_of(buffer.begin(), inside, [&](QRgb rgb) { return rgb == white; }));
+    QVERIFY(std::all_of(inside + size.width() * size.height(), buffer.end(),
+                        [&](QRgb rgb) { return rgb == white; }));
+    QVERIFY(std::none_of(inside, inside + size.width() * size.height(),
+                         [&](QRgb rgb) { return rgb == white; }));
 }
 
 QTEST_APPLESS_MAIN(TestCurveReduction)

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <cfloat>
+
 Q_DECLARE_METATYPE(ZoomAction)
 
 class TestZoomGesture : public QObject {
@@ -15,6 +17,9 @@ private slots:
     void pressStartsDrag();
     void scaleMapsBothWays();
     void zeroRangeSitsInTheMiddle();
+    void scaleMapsEveryFiniteRange_data();
+    void scaleMapsEveryFiniteRange();
+    void valuesUnderABandBeyondTheDoublesStayFinite();
     void zoomedRangeIsOrderedAndNeverNarrowerThan1e10_data();
     void zoomedRangeIsOrderedAndNeverNarrowerThan1e10();
     void bandSelectsTheValuesUnderItsEdges();
@@ -86,6 +91,42 @@ void TestZoomGesture::zeroRangeSitsInTheMiddle() {
     const AxisScale single({5.0, 5.0}, 50, 250);
     QCOMPARE(single.ToPixel(5.0), 150);
     QCOMPARE(single.ToValue(60), 5.0);
+}
+
+// An axis from pixel 0 to 600: its two ends and the value halfway between them.
+void TestZoomGesture::scaleMapsEveryFiniteRange_data() {
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<double>("middle");
+    // The span overflows.
+    QTest::newRow("-1e308 to 1e308") << -1e308 << 1e308 << 0.0;
+    QTest::newRow("the largest doubles") << -DBL_MAX << DBL_MAX << 0.0;
+    // Pixels per value overflow.
+    QTest::newRow("subnormal spread") << 0.0 << 1e-323 << 5e-324;
+    QTest::newRow("just above the subnormals") << 0.0 << 2 * DBL_MIN << DBL_MIN;
+    QTest::newRow("ordinary") << -3.0 << 5.0 << 1.0;
+}
+
+void TestZoomGesture::scaleMapsEveryFiniteRange() {
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    QFETCH(double, middle);
+    const AxisScale scale({minimum, maximum}, 0, 600);
+    QCOMPARE(scale.ToPixel(minimum), 0);
+    QCOMPARE(scale.ToPixel(maximum), 600);
+    QCOMPARE(scale.ToPixel(middle), 300);
+    QCOMPARE(scale.ToPixelF(maximum), 600.0);
+    QCOMPARE(scale.ToValue(0), minimum);
+    QCOMPARE(scale.ToValue(600), maximum);
+}
+
+void TestZoomGesture::valuesUnderABandBeyondTheDoublesStayFinite() {
+    const AxisScale scale({-1e308, 1e308}, 0, 600);
+    QCOMPARE(scale.ToValue(-100000), -DBL_MAX);
+    QCOMPARE(scale.ToValue(100000), DBL_MAX);
+    QCOMPARE(scale.ToValue(300), 0.0);
+    const AxisScale high({1e308, 1.5e308}, 0, 600);
+    QCOMPARE(high.ToValue(100000), DBL_MAX);
 }
 
 void TestZoomGesture::zoomedRangeIsOrderedAndNeverNarrowerThan1e10_data() {
