@@ -50,7 +50,8 @@ for target in "${targets[@]}"; do
     findings=$build/fuzz-findings/$target
     seed_corpus "$target" "$corpus"
     mkdir -p "$findings"
-    "$build/fuzz/$target" "$corpus" -dict=fuzz/sweep.dict -max_total_time="$seconds" \
+    if [ "$target" = fuzz_chart ]; then dict=fuzz/chart.dict; else dict=fuzz/sweep.dict; fi
+    "$build/fuzz/$target" "$corpus" -dict="$dict" -max_total_time="$seconds" \
         -timeout=25 -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$findings/" \
         >"$build/fuzz-$target.log" 2>&1 &
     pids+=($!)

@@ -12,9 +12,9 @@ namespace {
 
 // Relative tolerance of the label walk: a label within it of an axis end still counts.
 constexpr double kLabelTolerance = 1e-12;
-// A label that the tolerance admits lies at most this fraction of a step beyond
-// an end (or a few units in the last place of the end, where that is more):
-// far below a pixel.
+// A label that the tolerance admits lies at most this fraction of a step, and
+// of the range, beyond an end (or a few units in the last place of the end,
+// where that is more): far below a pixel.
 constexpr double kToleranceOfStep = 1e-6;
 constexpr double kLastPlacesOfTolerance = 4.0;
 // Above this ratio of range to step the step is always too fine.
@@ -30,19 +30,23 @@ double RoundHalfEven(double value) {
 }
 
 // The most a label may lie beyond an end through rounding whatever the
-// relative tolerance says: a sliver of the step, or a few units in the last
-// place of the end where those are larger.
-double StepSlack(double end, double step) {
+// relative tolerance says: a sliver of the step or of the range, whichever is
+// less, or a few units in the last place of the end where those are more.
+double Slack(double end, double step, AxisRange range) {
     const double magnitude = std::abs(end);
     const double lastPlace = magnitude - std::nextafter(magnitude, 0.0);
-    return std::max(kToleranceOfStep * step, kLastPlacesOfTolerance * lastPlace);
+    const double span = range.Maximum - range.Minimum;
+    return std::max(kToleranceOfStep * std::min(step, span), kLastPlacesOfTolerance * lastPlace);
 }
 
 // How far above the upper end a label that rounding moved there still counts
 // as on the axis. Without the limit by the step, a step finer than 1e-12 of
-// the end (R from 596877881.15 to 596877881.16) put a label a whole step above it.
-double UpperTolerance(double upper, double step) {
-    return std::min(kLabelTolerance * std::max(1.0, std::abs(upper)), StepSlack(upper, step));
+// the end (R from 596877881.15 to 596877881.16) put a label a whole step above
+// it; without the limit by the range, a zoom 1e-10 wide below 50 on the SWR
+// axis (step 0.1) put the label 50 a tenth of the axis above it.
+double UpperTolerance(AxisRange range, double step) {
+    const double upper = range.Maximum;
+    return std::min(kLabelTolerance * std::max(1.0, std::abs(upper)), Slack(upper, step, range));
 }
 
 // The range divided by the step, computed on the halves where the range itself
@@ -66,11 +70,12 @@ bool OffTheRange(double value, AxisRange range) {
 // still reaches that number, so an upper end that is a multiple of the step
 // gets its label. Where the step is below the resolution of the doubles around
 // the upper end (1e-12 beside 1e300), the nearest multiple is the end itself.
-double FirstLabel(double upper, double step) {
+double FirstLabel(AxisRange range, double step) {
+    const double upper = range.Maximum;
     const double quotient = std::trunc(upper / step);
     if (!(std::abs(quotient) < kWholeNumbersExact))
         return upper;
-    const double tolerance = UpperTolerance(upper, step);
+    const double tolerance = UpperTolerance(range, step);
     // Measured as distances from the end, which cannot overflow beside 1e308.
     const auto aboveUpper = [&](double label) { return label - upper > tolerance; };
     double first = quotient * step;
@@ -192,13 +197,13 @@ double LabelStep(AxisRange range, double increment, int axisLength, int labelSiz
 std::vector<double> LabelValues(AxisRange range, double step, std::size_t maxLabels) {
     const double lower = range.Minimum;
     const double upper = range.Maximum;
-    const double first = PrintSame(lower, upper) ? upper : FirstLabel(upper, step);
+    const double first = PrintSame(lower, upper) ? upper : FirstLabel(range, step);
     if (upper - lower < kMinLabelledRange || PrintSame(first, first - step))
         return {OffTheRange(first, range) ? upper : first};
     // The lowest label may lie below the lower end by no more than the first
     // above the upper end.
     const double bottom = std::max((lower - kLabelTolerance) / (1.0 + kLabelTolerance),
-                                   lower - StepSlack(lower, step));
+                                   lower - Slack(lower, step, range));
     std::vector<double> values;
     for (double value = first; value >= bottom && values.size() < maxLabels; value -= step)
         values.push_back(value);

@@ -123,39 +123,48 @@ void TestAxisLabels::labelsStayOnTheAxis_data() {
     QTest::addColumn<double>("minimum");
     QTest::addColumn<double>("maximum");
     QTest::addColumn<int>("length");
+    QTest::addColumn<double>("increment");
     QTest::addColumn<double>("first");
     QTest::addColumn<int>("count");
 
     // The upper end's label is wider than the axis: the step falls to 1e-12,
     // far below the resolution of the doubles around 1e300.
-    QTest::newRow("label wider than the axis") << 0.0 << 1e300 << 5 << 1e300 << 1;
-    QTest::newRow("short axis, huge values") << 1e299 << 1e300 << 5 << 1e300 << 1;
+    QTest::newRow("label wider than the axis") << 0.0 << 1e300 << 5 << 0.0 << 1e300 << 1;
+    QTest::newRow("short axis, huge values") << 1e299 << 1e300 << 5 << 0.0 << 1e300 << 1;
     // The step 0.0005 lies below the relative tolerance of 1e-12 * 6e8.
     QTest::newRow("step finer than the tolerance")
-        << 596877881.15 << 596877881.16 << 300 << 596877881.16 << 21;
+        << 596877881.15 << 596877881.16 << 300 << 0.0 << 596877881.16 << 21;
     // A label on a negative lower end falls outside (lower - 1e-12) / (1 + 1e-12).
-    QTest::newRow("-1e308 to 1e308") << -1e308 << 1e308 << 300 << 1e308 << 20;
-    QTest::newRow("the largest doubles") << -DBL_MAX << DBL_MAX << 300 << 1.6e308 << 17;
-    QTest::newRow("subnormal spread") << 4.9e-324 << 1e-323 << 300 << 1e-323 << 1;
-    QTest::newRow("around the smallest double") << -5e-324 << 5e-324 << 300 << 5e-324 << 1;
+    QTest::newRow("-1e308 to 1e308") << -1e308 << 1e308 << 300 << 0.0 << 1e308 << 20;
+    QTest::newRow("the largest doubles") << -DBL_MAX << DBL_MAX << 300 << 0.0 << 1.6e308 << 17;
+    QTest::newRow("subnormal spread") << 4.9e-324 << 1e-323 << 300 << 0.0 << 1e-323 << 1;
+    QTest::newRow("around the smallest double") << -5e-324 << 5e-324 << 300 << 0.0 << 5e-324 << 1;
     // 0, the multiple of the step nearest below the upper end, lies 1e-117 above it.
     QTest::newRow("fourteen digits alike near -1e-117")
-        << -1.1725540106225486e-117 << -1.1725540106225305e-117 << 300 << -1.1725540106225305e-117
-        << 1;
+        << -1.1725540106225486e-117 << -1.1725540106225305e-117 << 300 << 0.0
+        << -1.1725540106225305e-117 << 1;
+    // Zooms 1e-10 wide on the SWR axis: 50 lies within 1e-12 * 50 of either
+    // range, but a tenth of it away.
+    QTest::newRow("SWR zoom just above 50")
+        << 50.000000000001741 << 50.000000000101743 << 300 << 0.1 << 0.0 << 0;
+    QTest::newRow("SWR zoom just below 50")
+        << 49.99999999990 << 49.99999999999 << 300 << 0.1 << 49.99999999999 << 1;
 }
 
 void TestAxisLabels::labelsStayOnTheAxis() {
     QFETCH(double, minimum);
     QFETCH(double, maximum);
     QFETCH(int, length);
+    QFETCH(double, increment);
     QFETCH(double, first);
     QFETCH(int, count);
     constexpr int labelHeight = 13;
-    const double step = LabelStep({minimum, maximum}, 0.0, length, labelHeight);
+    const double step = LabelStep({minimum, maximum}, increment, length, labelHeight);
     const std::vector<double> values = LabelValues({minimum, maximum}, step);
     QCOMPARE(static_cast<int>(values.size()), count);
-    QCOMPARE(values.front(), first);
-    const double sliver = 1e-6 * step;
+    if (count > 0)
+        QCOMPARE(values.front(), first);
+    const double sliver = 1e-6 * std::min(step, maximum - minimum);
     for (const double value : values) {
         QVERIFY2(value <= maximum + sliver && value >= minimum - sliver,
                  qPrintable(QString::number(value, 'g', 17)));
