@@ -62,8 +62,7 @@ void TestWindowSizes::everyPagePaintsAtEverySize() {
 
     form.show();
     form.resize(size);
-    // Where the window keeps a minimum size of its own, it stops there.
-    QCOMPARE(form.size(), size.expandedTo(form.minimumSize()));
+    QCOMPARE(form.size(), size); // the window has no minimum size of its own
     for (int index = 0; index < form.PC->count(); ++index) {
         form.PC->setCurrentIndex(index);
         QWidget* page = form.PC->currentWidget();
@@ -71,7 +70,8 @@ void TestWindowSizes::everyPagePaintsAtEverySize() {
         QTRY_COMPARE(chart->geometry(), page->rect());
         const QImage window = form.grab().toImage();
         QCOMPARE(window.size(), form.size());
-        QCOMPARE(chart->grab().size(), chart->size());
+        // A chart squeezed to nothing has no picture to grab.
+        QCOMPARE(chart->grab().size(), chart->size().isEmpty() ? QSize(0, 0) : chart->size());
         QVERIFY(LabelsReadAsNumbers(chart->Layout()));
     }
     QVERIFY(dialogs.messages.empty()); // no error while painting
