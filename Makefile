@@ -5,7 +5,7 @@ BUILD_DIR   ?= build
 BUILD_TYPE  ?= RelWithDebInfo
 FUZZ_SECONDS ?= 60
 JOBS        ?= $(shell nproc)
-PACKAGES    := cmake g++ make qt6-base-dev qt6-translations-l10n fonts-liberation locales python3 xvfb
+PACKAGES    := cmake g++ make qt6-base-dev libxcb1-dev qt6-translations-l10n fonts-liberation locales python3 xvfb
 EXECUTABLE  := $(BUILD_DIR)/src/Orlivex
 
 .PHONY: all deps build run test bench clean fuzz
