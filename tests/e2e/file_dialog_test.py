@@ -18,11 +18,9 @@ import shutil
 import struct
 import sys
 import time
-import traceback
 
 from viewer import APPLICATION_TITLE, CAPTION, DIALOG_TIMEOUT, WINDOW_TIMEOUT, Viewer
-from xsession import (SCREEN_SIZE, SKIP_RETURN_CODE, StepFailure, XSession, end_cleanly_on_signals,
-                      install_missing_tools)
+from xsession import SCREEN_SIZE, StepFailure, run_in_session
 
 # Where the main window is moved to before the dialog is opened again: the dialog must not follow it.
 MOVED_WINDOW = (400, 300)
@@ -192,41 +190,30 @@ def parse_arguments():
     return parser.parse_args()
 
 
+def run(session, args, work):
+    if os.path.exists(os.path.dirname(MISSING_FOLDER_PATH)):
+        raise StepFailure(f"{os.path.dirname(MISSING_FOLDER_PATH)} exists; the test needs it missing")
+    plant_decoy(work, args.example)
+    os.chdir(work)  # the viewer's working folder, where the decoy lies
+    russian = RussianSession(session, args)
+    step("under ru_RU.UTF-8 the file dialog is titled 'Открыть'", russian.dialog_in_russian)
+    step("the dialog stands centred on the monitor, a third of the free height above it,"
+         " wherever the main window is", russian.dialog_placed_on_monitor)
+    step("after a path in a missing folder failed, Return in the next dialog opens that path"
+         " again", russian.failed_path_offered_again)
+    listed = os.path.join(work, "listed")
+    os.makedirs(listed)
+    step("listing a folder, the dialog opens none of its files",
+         lambda: russian.listing_reads_no_file(listed))
+    step("typing /proc/ into the dialog leaves it responsive", russian.proc_does_not_hang)
+    step("under C the file dialog is titled 'Open'", lambda: dialog_in_english(session, args))
+    print("all steps passed")
+
+
 def main():
     args = parse_arguments()
     args.executable = os.path.abspath(args.executable)
-    end_cleanly_on_signals()
-    if not install_missing_tools():
-        return SKIP_RETURN_CODE
-    work = os.path.join(os.path.abspath(args.output), "e2e-file-dialog")
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
-    if os.path.exists(os.path.dirname(MISSING_FOLDER_PATH)):
-        print(f"FAILED: {os.path.dirname(MISSING_FOLDER_PATH)} exists; the test needs it missing")
-        return 1
-    plant_decoy(work, args.example)
-    os.chdir(work)  # the viewer's working folder, where the decoy lies
-    try:
-        with XSession(work) as session:
-            russian = RussianSession(session, args)
-            step("under ru_RU.UTF-8 the file dialog is titled 'Открыть'", russian.dialog_in_russian)
-            step("the dialog stands centred on the monitor, a third of the free height above it,"
-                 " wherever the main window is", russian.dialog_placed_on_monitor)
-            step("after a path in a missing folder failed, Return in the next dialog opens that path"
-                 " again", russian.failed_path_offered_again)
-            listed = os.path.join(work, "listed")
-            os.makedirs(listed)
-            step("listing a folder, the dialog opens none of its files",
-                 lambda: russian.listing_reads_no_file(listed))
-            step("typing /proc/ into the dialog leaves it responsive", russian.proc_does_not_hang)
-            step("under C the file dialog is titled 'Open'", lambda: dialog_in_english(session, args))
-    except StepFailure as failure:
-        if not isinstance(failure.__cause__, StepFailure):
-            traceback.print_exc()
-        print(f"FAILED: {failure}\n(logs in {work})", flush=True)
-        return 1
-    print("all steps passed")
-    return 0
+    return run_in_session(args.output, "e2e-file-dialog", lambda session, work: run(session, args, work))
 
 
 if __name__ == "__main__":
