@@ -55,7 +55,7 @@ double StepsInRange(AxisRange range, double step) {
     const double span = range.Maximum - range.Minimum;
     if (std::isfinite(span))
         return span / step;
-    return (range.Maximum * 0.5 - range.Minimum * 0.5) / step * 2.0;
+    return range.HalfSpan() / step * 2.0;
 }
 
 // Whether a value lies outside the range by more than a sliver of it.

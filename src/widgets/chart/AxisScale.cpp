@@ -11,7 +11,7 @@ namespace {
 double SpanOf(AxisRange range, bool& halved) noexcept {
     const double span = range.Maximum - range.Minimum;
     halved = !std::isfinite(span);
-    return halved ? range.Maximum * 0.5 - range.Minimum * 0.5 : span;
+    return halved ? range.HalfSpan() : span;
 }
 
 } // namespace
