@@ -22,6 +22,9 @@ public:
     // Call where the program has just given back much memory. False when the
     // reserve stays handed back; true when it is held, or when there is none.
     static bool Replenish() noexcept;
+    // Whether the reserve is held now: not from the moment it is handed back
+    // until Replenish takes it again.
+    static bool Held() noexcept { return block_ != nullptr; }
 
 private:
     static void HandBack();

@@ -1,6 +1,7 @@
 #include "BadFiles.h"
 #include "OrlivexTestMain.h"
 #include "TAddressSpaceLimit.h"
+#include "TMemoryReserve.h"
 #include "TScriptedDialogHost.h"
 #include "TViewerUnderTest.h"
 #include "Unit1.h"
@@ -131,9 +132,13 @@ void TestOutOfMemory::usableAfterExhaustedMemory() {
     const QString large = ManyLines(dir);
     const QString small = SmallFile(dir);
     QList<bool> painted;
+    QList<bool> reserveHeld; // while each warning shows, and after each small load
     TScriptedDialogHost& dialogs = viewer_->Dialogs();
-    dialogs.whileMessageShows = [&painted](const auto& message) {
-        painted << PaintsMessageBox(message);
+    dialogs.whileMessageShows = [&painted, &reserveHeld](const auto& message) {
+        reserveHeld << TMemoryReserve::Held();
+        // Painting with the reserve still held and no memory left could hang
+        // rather than fail: the comparison below tells what went wrong.
+        painted << (!reserveHeld.back() && PaintsMessageBox(message));
     };
     dialogs.whileFileDialogShows = [&painted] { painted << PaintsFileDialog(); };
     bool windowPainted = true;
@@ -144,10 +149,13 @@ void TestOutOfMemory::usableAfterExhaustedMemory() {
             viewer_->Open(large);
             windowPainted = windowPainted && Paints(viewer_->Form());
             viewer_->Open(small);
+            reserveHeld << TMemoryReserve::Held();
         }
     }
 
     QCOMPARE(painted, QList<bool>(6, true)); // file dialog, warning box, file dialog, twice over
+    // Handed back when memory ran out, taken again once the large table was emptied.
+    QCOMPARE(reserveHeld, (QList<bool>{false, true, false, true}));
     QVERIFY(windowPainted);
     QCOMPARE(int(dialogs.messages.size()), 2);
     QCOMPARE(viewer_->Form().mtData.RecordCount(), std::size_t{kSmallFileLines});
